@@ -1,0 +1,86 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+std::string UsageText() {
+    return "usage: blockpuzzle [flags]\n"
+           "  --headless        run without a window at a fixed 1/60 s frame (the only mode for now)\n"
+           "  --seed N          seed the random source (a fixed seed replays the same game)\n"
+           "  --data-dir DIR    where saves and the log live (default $XDG_DATA_HOME/blockpuzzle)\n"
+           "  --frames N        run N frames, then quit\n"
+           "  --help            this text\n";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    char* end = nullptr;
+    std::string s(text);
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (s.empty() || *end || errno || s[0] == '-') return false;
+    out = static_cast<T>(v);
+    return static_cast<unsigned long long>(out) == v;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seed") {
+            auto v = value();
+            std::uint64_t seed = 0;
+            if (!v || !ParseNumber(*v, seed)) {
+                if (error.empty()) error = "--seed takes a non-negative integer";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--data-dir") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.dataDir = std::string(*v);
+        } else if (a == "--frames") {
+            auto v = value();
+            int frames = 0;
+            if (!v || !ParseNumber(*v, frames)) {
+                if (error.empty()) error = "--frames takes a non-negative integer";
+                return std::nullopt;
+            }
+            o.frames = frames;
+        } else {
+            error = "unknown flag " + std::string(a);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string ResolveDataDir(const Options& options) {
+    namespace fs = std::filesystem;
+    fs::path dir = options.dataDir;
+    if (dir.empty()) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            dir = fs::path(xdg) / "blockpuzzle";
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            dir = fs::path(home) / ".local/share/blockpuzzle";
+        else
+            dir = "blockpuzzle-data";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir.string();
+}

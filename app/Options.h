@@ -1,0 +1,19 @@
+#pragma once
+// Command-line flags of blockpuzzle.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;  // empty: $XDG_DATA_HOME/blockpuzzle
+    int frames = -1;      // -1: until quit
+    bool help = false;
+};
+
+// Parses argv; on a bad flag returns nothing and fills `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+// The data directory the options name, created when missing.
+std::string ResolveDataDir(const Options& options);

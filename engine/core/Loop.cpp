@@ -1,0 +1,60 @@
+#include "engine/core/Loop.h"
+
+#include <vector>
+
+#include "engine/core/MainThread.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+std::vector<std::function<void()>> inputPhase, renderPhase;
+bool quit = false, quitBroadcast = false, isPaused = false;
+}  // namespace
+
+void Loop::AddPhase(LoopPhase phase, std::function<void()> work) {
+    (phase == LoopPhase::Input ? inputPhase : renderPhase).push_back(std::move(work));
+}
+
+void Loop::Frame(float unscaledDelta) {
+    World& w = World::Get();
+    Time::BeginFrame(unscaledDelta);
+    MainThread::Drain();
+    for (auto& p : inputPhase) p();
+    w.RunStarts();
+    w.RunUpdates();
+    w.routines().Tick();
+    w.RunLateUpdates();
+    w.FlushDestroyed();
+    SceneManager::ProcessPending();
+    for (auto& p : renderPhase) p();
+    if (quit && !quitBroadcast) {
+        quitBroadcast = true;
+        BroadcastApplicationQuit();
+    }
+}
+
+void Loop::RunHeadless(int frames, float step) {
+    for (int i = 0; (frames < 0 || i < frames) && !quitBroadcast; ++i) Frame(step);
+    if (!quitBroadcast) {
+        quit = quitBroadcast = true;
+        BroadcastApplicationQuit();
+    }
+}
+
+void Loop::Quit() { quit = true; }
+bool Loop::quitRequested() { return quit; }
+
+void Loop::Pause(bool p) {
+    if (p == isPaused) return;
+    isPaused = p;
+    BroadcastApplicationPause(p);
+}
+bool Loop::paused() { return isPaused; }
+
+void Loop::Reset() {
+    quit = quitBroadcast = isPaused = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// One frame, in this order:
+//   Time -> MainThread queue -> input phase -> Start -> Update -> routines -> tweens -> LateUpdate
+//   -> destruction of marked objects -> pending scene load -> render phase
+#include <functional>
+
+namespace engine {
+
+enum class LoopPhase { Input, Render };
+
+class Loop {
+public:
+    static void Frame(float unscaledDelta);
+    // Engine modules (input, rendering) hook their work into the frame here.
+    static void AddPhase(LoopPhase phase, std::function<void()> work);
+    // Runs fixed 1/60 s frames until `frames` have run (negative: until Quit) or a quit is requested.
+    static void RunHeadless(int frames, float step = 1.f / 60.f);
+
+    static void Quit();  // ends the loop after the current frame; OnApplicationQuit is broadcast
+    static bool quitRequested();
+    static void Pause(bool paused);  // application pause/resume broadcast, once per change
+    static bool paused();
+    static void Reset();  // quit and pause flags; the phases stay
+};
+
+}  // namespace engine
