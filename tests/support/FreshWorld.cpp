@@ -1,4 +1,4 @@
-// Shared by the engine tests: each test starts from an empty world.
+// Linked into every test executable: each test starts from an empty world, with a quiet log.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
