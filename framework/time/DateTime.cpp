@@ -1,0 +1,57 @@
+#include "framework/time/DateTime.h"
+
+#include <sstream>
+
+namespace TamoFramework {
+
+namespace {
+struct Parts {
+    date::year_month_day ymd;
+    date::hh_mm_ss<DateTime::Duration> hms;
+};
+Parts Split(DateTime::TimePoint p) {
+    auto day = date::floor<date::days>(p);
+    return {date::year_month_day{day}, date::hh_mm_ss<DateTime::Duration>{p - day}};
+}
+}  // namespace
+
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
+    auto d = date::local_days{date::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day)};
+    return DateTime(d + std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second));
+}
+
+DateTime DateTime::Date() const { return DateTime(date::floor<date::days>(point_)); }
+int DateTime::Year() const { return static_cast<int>(Split(point_).ymd.year()); }
+int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(Split(point_).ymd.month())); }
+int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(Split(point_).ymd.day())); }
+int DateTime::Hour() const { return static_cast<int>(Split(point_).hms.hours().count()); }
+int DateTime::Minute() const { return static_cast<int>(Split(point_).hms.minutes().count()); }
+int DateTime::Second() const { return static_cast<int>(Split(point_).hms.seconds().count()); }
+int DateTime::DayOfWeek() const {
+    return static_cast<int>(date::weekday{date::floor<date::days>(point_)}.c_encoding());
+}
+
+std::string DateTime::ToString() const {
+    return date::format("%Y-%m-%d %H:%M:%S", date::floor<std::chrono::seconds>(point_));
+}
+
+std::optional<DateTime> DateTime::Parse(std::string_view text) {
+    for (const char* fmt : {"%Y-%m-%d %H:%M:%S", "%Y/%m/%d %H:%M:%S"}) {
+        std::istringstream in{std::string(text)};
+        date::local_seconds t;
+        in >> date::parse(fmt, t);
+        if (in && in.peek() == std::char_traits<char>::eof()) return DateTime(t);
+    }
+    return std::nullopt;
+}
+
+void to_json(nlohmann::json& j, const DateTime& t) { j = t.ToString(); }
+
+void from_json(const nlohmann::json& j, DateTime& t) {
+    if (!j.is_string()) throw nlohmann::json::type_error::create(302, "date-time must be text", &j);
+    auto parsed = DateTime::Parse(j.get_ref<const std::string&>());
+    if (!parsed) throw nlohmann::json::type_error::create(302, "unreadable date-time text", &j);
+    t = *parsed;
+}
+
+}  // namespace TamoFramework
