@@ -130,11 +130,15 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::DetachFromParent() {
+    // find + erase stops at the match; pools detach their oldest (front) child first, so this stays cheap.
+    auto drop = [](auto& v, auto item) {
+        if (auto it = std::find(v.begin(), v.end(), item); it != v.end()) v.erase(it);
+    };
     if (parent_) {
-        std::erase(parent_->children_, this);
+        drop(parent_->children_, this);
         parent_ = nullptr;
     } else {
-        std::erase(World::Get().mutableRoots(), gameObject());
+        drop(World::Get().mutableRoots(), gameObject());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -139,9 +140,7 @@ void World::Activate(GameObject* go) {
         }
         if (go->activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroyMarked_) EnableComponent(c);
     }
-    std::vector<Transform*> kids = go->transform_->children_;
-    for (Transform* k : kids)
-        if (k->parent_ == go->transform_) RefreshActivation(k->gameObject_);
+    RefreshChildren(go);
 }
 
 void World::Deactivate(GameObject* go) {
@@ -152,9 +151,23 @@ void World::Deactivate(GameObject* go) {
         if (c->enableCalled_) DisableComponent(c);
         if (go->activeInHierarchy_) return;  // a hook turned it back on; that activation handled the rest
     }
-    std::vector<Transform*> kids = go->transform_->children_;
-    for (Transform* k : kids)
-        if (k->parent_ == go->transform_) RefreshActivation(k->gameObject_);
+    RefreshChildren(go);
+}
+
+void World::RefreshChildren(GameObject* go) {
+    // Hooks may reparent children during the walk, so walk a snapshot (on the stack when small).
+    const auto& live = go->transform_->children_;
+    std::array<Transform*, 16> small{};
+    std::vector<Transform*> large;
+    Transform* const* kids = small.data();
+    if (live.size() <= small.size()) {
+        std::copy(live.begin(), live.end(), small.begin());
+    } else {
+        large = live;
+        kids = large.data();
+    }
+    for (std::size_t i = 0, n = live.size(); i < n; ++i)
+        if (kids[i]->parent_ == go->transform_) RefreshActivation(kids[i]->gameObject_);
 }
 
 void World::MarkDestroy(GameObject* go) {

@@ -56,6 +56,7 @@ public:
 private:
     World() = default;
     void Deactivate(GameObject* go);
+    void RefreshChildren(GameObject* go);
     void Activate(GameObject* go);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);

@@ -28,6 +28,7 @@ engine::GameObject* PoolManager::CreateObject(engine::GameObject* original, bool
     });
     if (reusable != list.end()) {
         obj = (*reusable)->gameObject();
+        (*reusable)->_listed = false;
         list.erase(reusable);
     } else {
         obj = engine::Instantiate(original, nullptr);
@@ -63,15 +64,20 @@ void PoolManager::Recycle(engine::GameObject* obj) {
     obj->transform()->SetParent(GroupFolder(transform(), po->poolName), false);
     obj->SetActive(false);
     auto it = _pools.find(obj->name());
-    if (it != _pools.end() && std::find(it->second.begin(), it->second.end(), po) == it->second.end())
+    if (it != _pools.end() && !po->_listed) {
+        po->_listed = true;
         it->second.push_back(po);
+    }
 }
 
 void PoolManager::Clear(const std::string& n) {
     auto it = _pools.find(n);
     if (it == _pools.end()) return;
     for (auto& p : it->second)
-        if (p) engine::Destroy(p->gameObject());
+        if (p) {
+            p->_listed = false;
+            engine::Destroy(p->gameObject());
+        }
     it->second.clear();
 }
 
@@ -96,6 +102,7 @@ void PoolManager::Sweep() {
             if (p->gameObject()->activeSelf()) return false;
             float idle = now - p->destroyStartTime;
             if (idle > kIdleLimit || (p->autoDestroy && idle > p->destroyInterval)) {
+                p->_listed = false;
                 engine::Destroy(p->gameObject());
                 return true;
             }

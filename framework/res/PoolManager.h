@@ -1,6 +1,7 @@
 #pragma once
 // Recycles scene objects made from templates. An object is reused only once it has been back in the pool
 // for more than 0.1 s of game time; idle pooled objects are destroyed by a sweep every 10 s.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ private:
     void Sweep();
 
     std::map<std::string, engine::Ref<PoolObject>> _originals;
-    std::map<std::string, std::vector<engine::Ref<PoolObject>>> _pools;
+    std::map<std::string, std::deque<engine::Ref<PoolObject>>> _pools;
     float _timer = 0;
     engine::Ref<engine::GameObject> _poolTemp;
     // Templates made here for names the registry does not know.

@@ -24,8 +24,10 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class PoolManager;
     engine::Routine StopTimer();
     engine::RoutineHandle _timer;
+    bool _listed = false;  // in its name's pool list
 };
 
 }  // namespace TamoFramework
