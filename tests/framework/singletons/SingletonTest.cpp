@@ -6,6 +6,7 @@
 #include "framework/singletons/EntitySingleton.h"
 #include "framework/singletons/ScriptableSingleton.h"
 #include "framework/singletons/Singleton.h"
+#include "framework/singletons/TimeValue.h"
 #include "framework/singletons/UpdateManager.h"
 
 using namespace TamoFramework;
@@ -125,6 +126,28 @@ TEST(UpdateManager, ReactivationUpdatesAtOnceAndRegistersOnce) {
     t->frames.clear();
     for (int i = 0; i < 4; ++i) engine::Loop::Frame(0.25f);
     EXPECT_EQ(t->frames, std::vector<int>{5});  // one registration: one call per tick
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeValue, ReadsZeroOnANewDayAndKeepsTheValueOnTheSameDay) {
+    TamoFramework::TimeValue<int> counter;
+    auto monday = TamoFramework::DateTime::FromParts(2026, 12, 21);
+    EXPECT_EQ(counter.Daily(monday), 0);
+    EXPECT_EQ(counter.key, monday);
+    counter.Daily(monday) = 4;
+    EXPECT_EQ(counter.Daily(monday), 4);
+    auto tuesday = monday.AddDays(1);
+    EXPECT_EQ(counter.Daily(tuesday), 0);
+    EXPECT_EQ(counter.key, tuesday);
+
+    nlohmann::json j = counter;
+    auto back = j.get<TamoFramework::TimeValue<int>>();
+    EXPECT_EQ(back.key, tuesday);
+    EXPECT_EQ(nlohmann::json::parse("{}").get<TamoFramework::TimeValue<int>>().key,
+              TamoFramework::DateTime::MinValue());
 }
 
 }  // namespace
