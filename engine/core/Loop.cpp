@@ -10,8 +10,20 @@
 namespace engine {
 namespace {
 std::vector<std::function<void()>> inputPhase, renderPhase;
+std::vector<std::pair<std::function<void()>, std::function<void()>>> brackets;
 bool quit = false, quitBroadcast = false, isPaused = false;
+
+template <class F>
+void Bracketed(F broadcast) {
+    for (auto& b : brackets) b.first();
+    broadcast();
+    for (auto i = brackets.size(); i-- > 0;) brackets[i].second();
+}
 }  // namespace
+
+void Loop::AddBroadcastBracket(std::function<void()> begin, std::function<void()> end) {
+    brackets.emplace_back(std::move(begin), std::move(end));
+}
 
 void Loop::AddPhase(LoopPhase phase, std::function<void()> work) {
     (phase == LoopPhase::Input ? inputPhase : renderPhase).push_back(std::move(work));
@@ -31,7 +43,7 @@ void Loop::Frame(float unscaledDelta) {
     for (auto& p : renderPhase) p();
     if (quit && !quitBroadcast) {
         quitBroadcast = true;
-        BroadcastApplicationQuit();
+        Bracketed(BroadcastApplicationQuit);
     }
 }
 
@@ -39,7 +51,7 @@ void Loop::RunHeadless(int frames, float step) {
     for (int i = 0; (frames < 0 || i < frames) && !quitBroadcast; ++i) Frame(step);
     if (!quitBroadcast) {
         quit = quitBroadcast = true;
-        BroadcastApplicationQuit();
+        Bracketed(BroadcastApplicationQuit);
     }
 }
 
@@ -49,7 +61,7 @@ bool Loop::quitRequested() { return quit; }
 void Loop::Pause(bool p) {
     if (p == isPaused) return;
     isPaused = p;
-    BroadcastApplicationPause(p);
+    Bracketed([p] { BroadcastApplicationPause(p); });
 }
 bool Loop::paused() { return isPaused; }
 

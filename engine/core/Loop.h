@@ -13,6 +13,9 @@ public:
     static void Frame(float unscaledDelta);
     // Engine modules (input, rendering) hook their work into the frame here.
     static void AddPhase(LoopPhase phase, std::function<void()> work);
+    // `begin` runs before and `end` after every pause/resume and quit broadcast (the save store groups
+    // the writes of one broadcast into one transaction). Brackets stay across Reset, like phases.
+    static void AddBroadcastBracket(std::function<void()> begin, std::function<void()> end);
     // Runs fixed 1/60 s frames until `frames` have run (negative: until Quit) or a quit is requested.
     static void RunHeadless(int frames, float step = 1.f / 60.f);
 

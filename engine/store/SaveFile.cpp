@@ -1,0 +1,302 @@
+#include "engine/store/SaveFile.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Loop.h"
+#include "engine/core/World.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/StoreDb.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+// Layout version of save.db itself (PRAGMA user_version); records carry their own.
+constexpr int kFileVersion = 1;
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// save.db.corrupt-<timestamp>, made unique when several are kept in the same second.
+std::string AsidePath(const fs::path& file) {
+    std::string base = file.string() + ".corrupt-" + UtcStamp();
+    std::string p = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(p, ec) || fs::exists(p + "-wal", ec); ++n) p = base + "-" + std::to_string(n);
+    return p;
+}
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+void BindText(sqlite3_stmt* s, int i, std::string_view t) {
+    sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+namespace store_detail {
+
+Db& Db::Get() {
+    static Db db;
+    return db;
+}
+
+std::string Db::Error() const { return db_ ? sqlite3_errmsg(db_) : "no connection"; }
+
+bool Db::Exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool Db::Run(const char* sql, const Binder& bind, const RowFn& row) {
+    if (!db_) return false;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    Stmt s(raw);
+    if (bind) bind(raw);
+    for (;;) {
+        int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) return false;
+        if (row) row(raw);
+    }
+}
+
+std::string Db::TryOpen(const fs::path& file) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        if (!fs::is_regular_file(file, ec)) return "is not a regular file";
+        if (fs::file_size(file, ec) == 0) return "is an empty file";
+    }
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    std::string mode;
+    if (!Run("PRAGMA journal_mode=WAL", {}, [&](sqlite3_stmt* s) {
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }))
+        return "cannot be read: " + Error();
+    if (mode != "wal") return "cannot use write-ahead logging (journal mode " + mode + ")";
+    if (!Exec("PRAGMA synchronous=FULL")) return "cannot be set up: " + Error();
+
+    std::string check;
+    if (!Run("PRAGMA quick_check(1)", {}, [&](sqlite3_stmt* s) {
+            if (auto* t = sqlite3_column_text(s, 0)) check = reinterpret_cast<const char*>(t);
+        }))
+        return "cannot be checked: " + Error();
+    if (check != "ok") return "fails its integrity check: " + check;
+
+    int version = 0;
+    Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (version > kFileVersion)
+        return "was written by a newer version (file version " + std::to_string(version) + ")";
+    if (version == 0) {
+        // `value` of prefs has no declared type so each value keeps the type it was written with.
+        if (!Exec("BEGIN IMMEDIATE;"
+                  "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                  "PRAGMA user_version=1;"
+                  "COMMIT;")) {
+            std::string err = Error();
+            Exec("ROLLBACK");
+            return "cannot be written: " + err;
+        }
+    }
+    if (!Run("SELECT key, value FROM kv LIMIT 0", {}, {}) || !Run("SELECT key, value FROM prefs LIMIT 0", {}, {}))
+        return "does not hold the expected tables: " + Error();
+    return {};
+}
+
+void Db::CloseConnection() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool Db::Ensure() {
+    if (tried_) return db_ != nullptr;
+    tried_ = true;
+    static const bool hooked = [] {
+        Loop::AddBroadcastBracket([] { SaveFile::BeginBatch(); }, [] { SaveFile::EndBatch(); });
+        World::OnReset([] { SaveFile::Close(); });
+        return true;
+    }();
+    (void)hooked;
+
+    std::error_code ec;
+    fs::path dir = DataDir::Get();
+    fs::create_directories(dir, ec);
+    path_ = dir / "save.db";
+    std::string reason = TryOpen(path_);
+    if (reason.empty()) return true;
+    CloseConnection();
+
+    if (!fs::exists(path_, ec)) {
+        LogF("save store: {} {}; saves are off this run", path_.string(), reason);
+        return false;
+    }
+    std::string aside = AsidePath(path_);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        LogF("save store: {} {}; it could not be kept aside ({}), so it is left alone and saves are off this run",
+             path_.string(), reason, ec.message());
+        return false;
+    }
+    // The log and index belong to the damaged file: a stale log must never be applied to a new one.
+    std::error_code ignored;
+    fs::path wal = path_.string() + "-wal";
+    if (fs::exists(wal, ignored)) fs::rename(wal, aside + "-wal", ignored);
+    fs::remove(path_.string() + "-shm", ignored);
+    LogF("save store: {} {}; kept aside as {}; starting from defaults", path_.string(), reason, aside);
+
+    reason = TryOpen(path_);
+    if (reason.empty()) return true;
+    CloseConnection();
+    LogF("save store: a new {} {}; saves are off this run", path_.string(), reason);
+    return false;
+}
+
+void Db::Close() {
+    if (db_ && inTxn_) Exec("ROLLBACK");
+    CloseConnection();
+    tried_ = false;
+    batchDepth_ = 0;
+    inTxn_ = batchFailed_ = false;
+    batchWrites_ = 0;
+}
+
+bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
+    if (!Ensure()) {
+        LogF("save failed: {}: there is no save file this run", what);
+        return false;
+    }
+    if (batchDepth_ > 0) {
+        if (batchFailed_) return false;
+        if (!inTxn_) {
+            if (!Exec("BEGIN IMMEDIATE")) {
+                LogF("save failed: {}: {}; the batch is dropped, previous records kept", what, Error());
+                batchFailed_ = true;
+                return false;
+            }
+            inTxn_ = true;
+        }
+        if (!Run(sql, bind, {})) {
+            LogF("save failed: {}: {}; the batch is dropped, previous records kept", what, Error());
+            Exec("ROLLBACK");
+            inTxn_ = false;
+            batchFailed_ = true;
+            return false;
+        }
+        ++batchWrites_;
+        return true;
+    }
+    if (!Run(sql, bind, {})) {
+        LogF("save failed: {}: {}; previous record kept", what, Error());
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool Db::Read(std::string_view what, const char* sql, const Binder& bind, const RowFn& row) {
+    if (!Ensure()) return false;
+    if (Run(sql, bind, row)) return true;
+    LogF("save store: reading {} failed: {}", what, Error());
+    return false;
+}
+
+void Db::BeginBatch() { ++batchDepth_; }
+
+bool Db::EndBatch() {
+    if (batchDepth_ == 0) return true;
+    if (--batchDepth_ > 0) return !batchFailed_;
+    bool ok = !batchFailed_;
+    if (inTxn_) {
+        if (!Exec("COMMIT")) {
+            LogF("save failed: committing {} records: {}; previous records kept", batchWrites_, Error());
+            if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+            ok = false;
+        }
+        inTxn_ = false;
+    }
+    batchFailed_ = false;
+    batchWrites_ = 0;
+    return ok;
+}
+
+bool Db::KeepRecordAside(std::string_view key, std::string_view reason) {
+    if (!Ensure()) return false;
+    if (inTxn_) {
+        LogF("save store: record '{}' in {} is unreadable ({}); no copy can be made inside a batch, so it is left "
+             "in place",
+             key, path_.string(), reason);
+        return false;
+    }
+    std::string aside = AsidePath(path_);
+    if (!Run("VACUUM INTO ?1", [&](sqlite3_stmt* s) { BindText(s, 1, aside); }, {})) {
+        LogF("save store: record '{}' in {} is unreadable ({}); no copy could be made ({}), so it is left in place",
+             key, path_.string(), reason, Error());
+        return false;
+    }
+    Run("DELETE FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); }, {});
+    LogF("save store: record '{}' in {} is unreadable ({}); the file is kept aside as {}; the record starts from "
+         "defaults",
+         key, path_.string(), reason, aside);
+    return true;
+}
+
+}  // namespace store_detail
+
+using store_detail::Db;
+
+bool SaveFile::HasKey(std::string_view key) {
+    bool found = false;
+    Db::Get().Read(key, "SELECT 1 FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); },
+                   [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+std::optional<std::string> SaveFile::Load(std::string_view key) {
+    std::optional<std::string> out;
+    Db::Get().Read(key, "SELECT value FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); },
+                   [&](sqlite3_stmt* s) {
+                       auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                       out.emplace(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+                   });
+    return out;
+}
+
+bool SaveFile::Save(std::string_view key, std::string_view text) {
+    return Db::Get().Write(key, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        BindText(s, 2, text);
+    });
+}
+
+bool SaveFile::DeleteKey(std::string_view key) {
+    return Db::Get().Write(key, "DELETE FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); });
+}
+
+void SaveFile::BeginBatch() { Db::Get().BeginBatch(); }
+bool SaveFile::EndBatch() { return Db::Get().EndBatch(); }
+bool SaveFile::KeepRecordAside(std::string_view key, std::string_view reason) {
+    return Db::Get().KeepRecordAside(key, reason);
+}
+std::string SaveFile::Path() { return (fs::path(DataDir::Get()) / "save.db").string(); }
+void SaveFile::Close() { Db::Get().Close(); }
+bool SaveFile::Available() { return Db::Get().Ensure(); }
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// The save file: records as JSON text under a key, in the `kv` table of save.db in the data directory
+// (SQLite, WAL, synchronous=FULL). Each write is one transaction; writes inside a batch (BeginBatch ..
+// EndBatch, or a SaveBatch in scope) share one. Application pause and quit broadcasts are batched.
+//
+// Damage never stops the game: a file that cannot be opened or fails its check at open, a record that does
+// not parse and a record from a newer version are kept aside as save.db.corrupt-<timestamp>, with one log
+// line, and read as absent. A write that fails (disk full, I/O error) logs one line and leaves the previous
+// records as they were. Main thread only.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/store/Record.h"
+
+namespace engine {
+
+class SaveFile {
+public:
+    static bool HasKey(std::string_view key);
+    // The stored text, or nothing when the key (or the whole file) is missing.
+    static std::optional<std::string> Load(std::string_view key);
+    // Replaces any earlier value; false (logged) when the write failed.
+    static bool Save(std::string_view key, std::string_view text);
+    static bool DeleteKey(std::string_view key);
+
+    // Records with BP_RECORD. The stored object carries "_schema" beside the fields.
+    template <StoredRecord T>
+    static std::optional<T> LoadRecord(std::string_view key);
+    template <StoredRecord T>
+    static bool SaveRecord(std::string_view key, const T& record);
+
+    // Nested batches join the outermost one, which commits at its End. After a failed write the rest of the
+    // batch is dropped and End returns false; nothing of the batch is kept.
+    static void BeginBatch();
+    static bool EndBatch();
+
+    // Copies the whole file aside (save.db.corrupt-<timestamp>) because of the record under `key`, then
+    // removes that record; one log line. False when the copy could not be made (the record then stays).
+    static bool KeepRecordAside(std::string_view key, std::string_view reason);
+
+    static std::string Path();  // <data dir>/save.db
+    // Ends the connection; the next access opens the file again (tests, a new data directory).
+    static void Close();
+    // False when no file could be opened this run (every write then fails, logged).
+    static bool Available();
+
+    static constexpr const char* kSchemaKey = "_schema";
+};
+
+// Scope of one batch.
+class SaveBatch {
+public:
+    SaveBatch() { SaveFile::BeginBatch(); }
+    ~SaveBatch() { SaveFile::EndBatch(); }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+};
+
+template <StoredRecord T>
+std::optional<T> SaveFile::LoadRecord(std::string_view key) {
+    auto text = Load(key);
+    if (!text) return std::nullopt;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        KeepRecordAside(key, "its text is not a JSON object");
+        return std::nullopt;
+    }
+    int version = 0;
+    if (auto it = j.find(kSchemaKey); it != j.end() && it->is_number_integer()) version = it->get<int>();
+    if (version > T::kSchemaVersion) {
+        KeepRecordAside(key, fmt::format("it has schema version {}, newer than this build's {}", version,
+                                         T::kSchemaVersion));
+        return std::nullopt;
+    }
+    try {
+        return j.get<T>();
+    } catch (const std::exception& e) {
+        KeepRecordAside(key, fmt::format("it does not fit the record: {}", e.what()));
+        return std::nullopt;
+    }
+}
+
+template <StoredRecord T>
+bool SaveFile::SaveRecord(std::string_view key, const T& record) {
+    nlohmann::json j = record;
+    j[kSchemaKey] = T::kSchemaVersion;
+    // Invalid UTF-8 in a text field is replaced rather than failing the whole save.
+    return Save(key, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace engine

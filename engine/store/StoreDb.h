@@ -1,0 +1,45 @@
+#pragma once
+// The one connection to save.db behind SaveFile and Prefs. Internal to the store.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine::store_detail {
+
+class Db {
+public:
+    using Binder = std::function<void(sqlite3_stmt*)>;
+    using RowFn = std::function<void(sqlite3_stmt*)>;
+
+    static Db& Get();
+    // Opens on first use (keeping a damaged file aside); false when there is no usable file this run.
+    bool Ensure();
+    void Close();
+    // One statement as its own transaction, or as part of the open batch; logs and returns false on failure.
+    bool Write(std::string_view what, const char* sql, const Binder& bind);
+    bool Read(std::string_view what, const char* sql, const Binder& bind, const RowFn& row);
+    void BeginBatch();
+    bool EndBatch();
+    bool KeepRecordAside(std::string_view key, std::string_view reason);
+
+private:
+    std::string TryOpen(const std::filesystem::path& file);  // empty when usable, else why not
+    void CloseConnection();
+    bool Exec(const char* sql);
+    bool Run(const char* sql, const Binder& bind, const RowFn& row);
+    std::string Error() const;
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    bool tried_ = false;
+    int batchDepth_ = 0;
+    bool inTxn_ = false;
+    bool batchFailed_ = false;
+    int batchWrites_ = 0;
+};
+
+}  // namespace engine::store_detail

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Loop.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/SaveFile.h"
+#include "tests/engine/store/StoreFixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+    int score = 7;
+    std::string name = "x";
+    std::vector<int> list{1, 2};
+    BP_RECORD(Sample, 2, score, name, list)
+};
+
+// A second connection, as another process would see the file.
+class Peek {
+public:
+    explicit Peek(const fs::path& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Peek() { sqlite3_close_v2(db_); }
+    std::optional<std::string> Value(const std::string& key) {
+        std::optional<std::string> out;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key=?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        return out;
+    }
+    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class SaveFileTest : public testing_support::StoreFixture {};
+
+TEST_F(SaveFileTest, RecordsRoundTripAcrossRestartsWithDefaultsForMissingFields) {
+    EXPECT_FALSE(SaveFile::HasKey("Sample"));
+    EXPECT_FALSE(SaveFile::LoadRecord<Sample>("Sample"));
+
+    Sample s;
+    s.score = 42;
+    s.name = "名字";
+    s.list = {3, 4, 5};
+    ASSERT_TRUE(SaveFile::SaveRecord("Sample", s));
+    SaveFile::Close();  // a new run
+    auto back = SaveFile::LoadRecord<Sample>("Sample");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->score, 42);
+    EXPECT_EQ(back->name, "名字");
+    EXPECT_EQ(back->list, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(nlohmann::json::parse(*SaveFile::Load("Sample"))["_schema"], 2);
+
+    // An older record without some fields, plus a field this build does not know.
+    ASSERT_TRUE(SaveFile::Save("Sample", R"({"_schema":1,"score":9,"retired":true})"));
+    back = SaveFile::LoadRecord<Sample>("Sample");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->score, 9);
+    EXPECT_EQ(back->name, "x");
+    EXPECT_EQ(back->list, (std::vector<int>{1, 2}));
+
+    ASSERT_TRUE(SaveFile::DeleteKey("Sample"));
+    EXPECT_FALSE(SaveFile::HasKey("Sample"));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SaveFileTest, InvalidUtf8IsReplacedNotFatal) {
+    Sample s;
+    s.name = "ok\xff";
+    ASSERT_TRUE(SaveFile::SaveRecord("Sample", s));
+    auto back = SaveFile::LoadRecord<Sample>("Sample");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, "ok\xef\xbf\xbd");
+}
+
+TEST_F(SaveFileTest, PrefsKeepTheirTypes) {
+    EXPECT_EQ(Prefs::GetInt("n", -1), -1);
+    ASSERT_TRUE(Prefs::SetInt("n", 5));
+    ASSERT_TRUE(Prefs::SetFloat("f", 0.25f));
+    ASSERT_TRUE(Prefs::SetString("s", "pauseTime 你好"));
+    SaveFile::Close();
+    EXPECT_EQ(Prefs::GetInt("n"), 5);
+    EXPECT_EQ(Prefs::GetFloat("f"), 0.25f);
+    EXPECT_EQ(Prefs::GetString("s"), "pauseTime 你好");
+    // Read as another type: the fallback.
+    EXPECT_EQ(Prefs::GetInt("f", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("n", -1.f), -1.f);
+    EXPECT_EQ(Prefs::GetString("n", "none"), "none");
+    ASSERT_TRUE(Prefs::SetInt("n", 6));  // overwrite
+    EXPECT_EQ(Prefs::GetInt("n"), 6);
+    EXPECT_TRUE(Prefs::HasKey("s"));
+    ASSERT_TRUE(Prefs::DeleteKey("s"));
+    EXPECT_FALSE(Prefs::HasKey("s"));
+    EXPECT_FALSE(SaveFile::HasKey("n"));  // separate from the records
+}
+
+TEST_F(SaveFileTest, BatchIsOneTransactionCommittedAtItsEnd) {
+    ASSERT_TRUE(SaveFile::Save("a", "1"));
+    Peek other(db());
+    {
+        SaveBatch outer;
+        ASSERT_TRUE(SaveFile::Save("a", "2"));
+        {
+            SaveBatch inner;  // joins the outer one
+            ASSERT_TRUE(SaveFile::Save("b", "2"));
+            ASSERT_TRUE(Prefs::SetInt("p", 2));
+        }
+        EXPECT_EQ(other.Value("a"), "1");
+        EXPECT_FALSE(other.Value("b"));
+        EXPECT_EQ(SaveFile::Load("a"), "2");  // this connection sees its own batch
+    }
+    EXPECT_EQ(other.Value("a"), "2");
+    EXPECT_EQ(other.Value("b"), "2");
+}
+
+// Writes one key on pause and checks what another connection sees meanwhile.
+class PauseWriter : public Component {
+public:
+    std::string key;
+    std::function<void()> check;
+
+protected:
+    void OnApplicationPause(bool paused) override {
+        if (!paused) return;
+        SaveFile::Save(key, "paused");
+        if (check) check();
+    }
+};
+
+TEST_F(SaveFileTest, PauseBroadcastWritesAllRecordsInOneTransaction) {
+    ASSERT_TRUE(SaveFile::Save("first", "before"));
+    Peek other(db());
+    std::optional<std::string> seenDuringBroadcast;
+    GameObject::Create("one")->AddComponent<PauseWriter>()->key = "first";
+    auto* second = GameObject::Create("two")->AddComponent<PauseWriter>();
+    second->key = "second";
+    second->check = [&] { seenDuringBroadcast = other.Value("first"); };
+
+    Loop::Pause(true);
+    EXPECT_EQ(seenDuringBroadcast, "before");
+    EXPECT_EQ(other.Value("first"), "paused");
+    EXPECT_EQ(other.Value("second"), "paused");
+}
+
+struct DamagedFile {
+    const char* name;
+    std::function<void(const fs::path& db)> damage;
+    const char* why;  // part of the log line
+};
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void FillAndClose(int records) {
+    for (int i = 0; i < records; ++i)
+        ASSERT_TRUE(SaveFile::Save("k" + std::to_string(i), std::string(3000, static_cast<char>('a' + i % 26))));
+    SaveFile::Close();  // checkpoints into save.db
+}
+
+const DamagedFile kDamagedFiles[] = {
+    {"empty", [](const fs::path& p) { WriteBytes(p, ""); }, "empty"},
+    {"garbage",
+     [](const fs::path& p) {
+         std::string junk;
+         for (int i = 0; i < 9000; ++i) junk += static_cast<char>((i * 7919) % 251);
+         WriteBytes(p, junk);
+     },
+     "not a database"},
+    {"truncated",
+     [](const fs::path& p) {
+         FillAndClose(40);
+         fs::resize_file(p, fs::file_size(p) / 2);
+     },
+     "malformed"},
+    {"newer file version",
+     [](const fs::path& p) {
+         FillAndClose(1);
+         Peek(p).Exec("PRAGMA user_version=7");
+     },
+     "newer version"},
+};
+
+TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndTheRunStartsFromDefaults) {
+    for (const auto& c : kDamagedFiles) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SaveFile::Close();
+        c.damage(db());
+        auto damagedSize = fs::file_size(db());
+        lines.clear();
+
+        EXPECT_FALSE(SaveFile::HasKey("k0"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("kept aside"), std::string::npos) << lines[0];
+        auto aside = KeptAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside[0]), damagedSize);  // the damaged bytes, untouched
+        EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos);
+
+        // The new file works and the next run finds it healthy.
+        EXPECT_TRUE(SaveFile::Save("k0", "fresh"));
+        SaveFile::Close();
+        EXPECT_EQ(SaveFile::Load("k0"), "fresh");
+        EXPECT_EQ(lines.size(), 1u);
+    }
+}
+
+TEST_F(SaveFileTest, UnreadableRecordIsKeptAsideAndTheOthersStay) {
+    const std::pair<const char*, const char*> kBad[] = {
+        {"invalid JSON", R"({"score": 3,)"},
+        {"newer schema", R"({"_schema":3,"score":3})"},
+        {"wrong field type", R"({"_schema":2,"score":"three"})"},
+        {"not an object", R"([1,2])"},
+    };
+    for (auto [what, text] : kBad) {
+        SCOPED_TRACE(what);
+        for (auto& p : KeptAside()) fs::remove(p);
+        ASSERT_TRUE(SaveFile::SaveRecord("Good", Sample{}));
+        ASSERT_TRUE(SaveFile::Save("Sample", text));
+        lines.clear();
+
+        EXPECT_FALSE(SaveFile::LoadRecord<Sample>("Sample"));
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(CountLines("'Sample'"), 1);
+        EXPECT_FALSE(SaveFile::HasKey("Sample"));
+        EXPECT_TRUE(SaveFile::LoadRecord<Sample>("Good"));
+        auto aside = KeptAside();
+        ASSERT_EQ(aside.size(), 1u);
+        Peek copy(aside[0]);
+        EXPECT_EQ(copy.Value("Sample"), text);  // the bad record is kept, byte for byte
+    }
+}
+
+// The file size limit makes every write past 1 KB fail the way a full disk does.
+class FullDisk {
+public:
+    FullDisk() {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SaveFileTest, FailedWritesReportFailureAndKeepPreviousRecords) {
+    ASSERT_TRUE(SaveFile::Save("a", std::string(5000, 'a')));
+    ASSERT_TRUE(SaveFile::Save("b", "old b"));
+    lines.clear();
+    {
+        FullDisk full;
+        EXPECT_FALSE(SaveFile::Save("a", std::string(5000, 'A')));
+        SaveFile::BeginBatch();
+        SaveFile::Save("a", std::string(6000, 'Z'));
+        SaveFile::Save("b", "new b");
+        EXPECT_FALSE(SaveFile::EndBatch());
+    }
+    EXPECT_EQ(CountLines("save failed"), 2);
+    EXPECT_EQ(SaveFile::Load("a"), std::string(5000, 'a'));
+    EXPECT_EQ(SaveFile::Load("b"), "old b");
+    SaveFile::Close();
+    EXPECT_EQ(SaveFile::Load("b"), "old b");
+    // Space back: saving works again.
+    EXPECT_TRUE(SaveFile::Save("b", "new b"));
+    EXPECT_EQ(Peek(db()).Value("b"), "new b");
+}
+
+}  // namespace
