@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Options.h"
+#include "app/Registry.h"
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (options->seed) engine::Random::Seed(*options->seed);
     engine::LogF("blockpuzzle starting; data in {}", dataDir);
 
+    RegisterAll();
     RegisterScenes();
     engine::SceneManager::RunScene(LaunchScene());
     engine::Loop::RunHeadless(options->frames);

@@ -1,0 +1,9 @@
+#include "app/Registry.h"
+
+#include "framework/res/ResManager.h"
+#include "framework/settings/ConstantSetting.h"
+
+void RegisterAll() {
+    auto* res = TamoFramework::ResManager::Instance();
+    res->RegisterSettingsType<TamoFramework::ConstantSetting>();
+}
