@@ -1,0 +1,33 @@
+#pragma once
+// Facts about the screen the game is drawn on. width/height are the logical pixels everything is laid
+// out and drawn in (720 x 1280 unless a device size is simulated); the window letterboxes them.
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Screen {
+public:
+    static constexpr int kReferenceWidth = 720, kReferenceHeight = 1280;
+
+    static int width() { return width_; }
+    static int height() { return height_; }
+    static float dpi() { return dpi_; }
+    // In logical pixels, (0,0) top-left; the whole screen unless a device reports a notch or bars.
+    static Rect safeArea() { return safeArea_; }
+
+    // A simulated device (tests, --size of a phone). A zero-sized safe area means the whole screen.
+    static void Set(int width, int height, float dpi = 160.f, Rect safeArea = {});
+    static void SetSafeArea(Rect safeArea);
+    static void Reset() { Set(kReferenceWidth, kReferenceHeight); }
+
+    // After any change of size or safe area.
+    static inline Event<> changed;
+
+private:
+    static inline int width_ = kReferenceWidth, height_ = kReferenceHeight;
+    static inline float dpi_ = 160.f;
+    static inline Rect safeArea_{0, 0, kReferenceWidth, kReferenceHeight};
+};
+
+}  // namespace engine

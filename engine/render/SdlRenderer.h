@@ -1,0 +1,49 @@
+#pragma once
+// The SDL backends (internal to the render and input areas): a window with an accelerated or software
+// renderer, and a software renderer drawing into a surface.
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SdlRenderer final : public Renderer {
+public:
+    // Takes ownership of all three; `window` and `surface` may be null (offscreen / window).
+    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool vsync);
+    ~SdlRenderer() override;
+
+    const char* name() const override { return window_ ? "window" : "offscreen"; }
+    bool drawsPixels() const override { return true; }
+    void SetLogicalSize(int width, int height) override;
+    int logicalWidth() const override { return width_; }
+    int logicalHeight() const override { return height_; }
+    void Clear(Color color) override;
+    void FillRect(const Rect& rect, Color color) override;
+    void DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg, Color tint,
+                     std::uint8_t flip) override;
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
+    void Present() override;
+    bool ReadPixels(PixelImage& out) override;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool vsync() const { return vsync_; }
+
+protected:
+    void ApplyClip(const IntRect* clip) override;
+
+private:
+    SDL_Texture* Upload(const Texture& texture);
+
+    SDL_Window* window_;
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+    bool vsync_;
+    int width_ = 0, height_ = 0;
+    std::uint64_t id_;
+    std::vector<std::uint8_t> scratch_;
+};
+
+}  // namespace engine
