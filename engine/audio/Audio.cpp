@@ -1,0 +1,108 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kInitialChannels = 32;
+constexpr int kMaxChannels = 128;
+
+struct State {
+    bool open = false;
+    bool tried = false;
+    std::vector<std::uint64_t> holders;  // voice per channel, 0 = none
+    std::vector<AudioClip*> clips;
+    std::uint64_t lastVoice = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+bool Audio::Open() {
+    State& s = S();
+    if (s.open) return true;
+    if (s.tried) return false;
+    s.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogF("audio: no audio device ({}); running silent", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        LogF("audio: no audio device ({}); running silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kInitialChannels);
+    s.holders.assign(kInitialChannels, 0);
+    s.open = true;
+    return true;
+}
+
+bool Audio::available() { return S().open; }
+
+void Audio::Close() {
+    State& s = S();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        for (AudioClip* c : s.clips) c->ReleaseChunk();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    s.open = false;
+    s.tried = false;
+    s.holders.clear();
+}
+
+namespace audio_detail {
+
+int AcquireChannel(std::uint64_t voice) {
+    if (!Audio::Open()) return -1;
+    State& s = S();
+    for (int ch = 0; ch < static_cast<int>(s.holders.size()); ++ch) {
+        if (!Mix_Playing(ch)) {
+            s.holders[ch] = voice;
+            return ch;
+        }
+    }
+    if (s.holders.size() >= static_cast<std::size_t>(kMaxChannels)) return -1;  // the sound is dropped
+    int ch = static_cast<int>(s.holders.size());
+    s.holders.resize(std::min<std::size_t>(s.holders.size() * 2, kMaxChannels), 0);
+    Mix_AllocateChannels(static_cast<int>(s.holders.size()));
+    s.holders[ch] = voice;
+    return ch;
+}
+
+bool Holds(int channel, std::uint64_t voice) {
+    State& s = S();
+    return s.open && channel >= 0 && channel < static_cast<int>(s.holders.size()) && s.holders[channel] == voice &&
+           Mix_Playing(channel);
+}
+
+void Release(int channel, std::uint64_t voice) {
+    if (!Holds(channel, voice)) return;
+    Mix_HaltChannel(channel);
+    S().holders[channel] = 0;
+}
+
+std::uint64_t NewVoiceId() { return ++S().lastVoice; }
+
+void RegisterClip(AudioClip* clip) { S().clips.push_back(clip); }
+void UnregisterClip(AudioClip* clip) {
+    auto& v = S().clips;
+    v.erase(std::remove(v.begin(), v.end(), clip), v.end());
+}
+
+}  // namespace audio_detail
+}  // namespace engine

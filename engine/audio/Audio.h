@@ -1,0 +1,22 @@
+#pragma once
+// The audio output. Opened on first use; when no device can be opened (machines without a sound card)
+// everything keeps working silently: sources keep their logical state and clocks, nothing is heard.
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Audio {
+public:
+    // Opens the device if it is not open yet; false when running silent. A failed open is tried only
+    // once (one log line) until Close().
+    static bool Open();
+    static bool available();  // a device is open
+    // Stops every sound and closes the device; the next use opens it again (tests switch drivers).
+    static void Close();
+    // The name of every clip a source starts, heard or not (automation reports what was played).
+    static inline Event<const std::string&> played;
+};
+
+}  // namespace engine
