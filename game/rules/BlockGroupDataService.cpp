@@ -1,0 +1,80 @@
+#include "game/rules/BlockGroupDataService.h"
+
+#include "game/rules/SettingsJson.h"
+
+namespace rules {
+
+const BlockGroupData* BlockGroupDataService::GetGroupData(int id) const {
+    for (auto& g : groups)
+        if (g.id == id) return &g;
+    return nullptr;
+}
+
+namespace {
+std::vector<const BlockGroupData*> UpTo(const std::vector<BlockGroupData>& groups, BlockGroupHardType last) {
+    std::vector<const BlockGroupData*> out;
+    for (auto& g : groups)
+        if (static_cast<int>(g.blockGroupHardType) <= static_cast<int>(last)) out.push_back(&g);
+    return out;
+}
+}  // namespace
+
+std::vector<const BlockGroupData*> BlockGroupDataService::GetRevivalGroup() const {
+    return UpTo(groups, BlockGroupHardType::B);
+}
+std::vector<const BlockGroupData*> BlockGroupDataService::GetRefreshGroup() const {
+    return UpTo(groups, BlockGroupHardType::C);
+}
+
+std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataService& out) {
+    settings::Reader rd("BlockGroupDataService");
+    const auto* root = rd.Root(text);
+    if (!root) return rd.error();
+    const auto* list = rd.Array(*root, "groups", "");
+    if (!list) return rd.error();
+    for (std::size_t i = 0; i < list->size() && rd.ok(); ++i) {
+        const auto& e = (*list)[i];
+        std::string at = "groups[" + std::to_string(i) + "].";
+        if (!e.is_object()) {
+            rd.Fail(at.substr(0, at.size() - 1), "expected an object");
+            break;
+        }
+        BlockGroupData g;
+        rd.Int(e, "id", g.id, at);
+        rd.Int(e, "type", g.type, at);
+        rd.Int(e, "row", g.row, at);
+        rd.Int(e, "column", g.column, at);
+        if (auto it = e.find("blockGroupHardType"); it != e.end()) {
+            // Stored as the class letter or as its value.
+            std::optional<BlockGroupHardType> hard;
+            if (it->is_string()) hard = ParseBlockGroupHardType(it->get<std::string>());
+            if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 5)
+                hard = static_cast<BlockGroupHardType>(it->get<int>());
+            if (!hard) rd.Fail(at + "blockGroupHardType", "expected A-F or 0-5");
+            else g.blockGroupHardType = *hard;
+        }
+        if (const auto* d = rd.Array(e, "data", at)) {
+            for (const auto& b : *d) {
+                if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255) {
+                    rd.Fail(at + "data", "expected an array of bytes");
+                    break;
+                }
+                g.data.push_back(static_cast<std::uint8_t>(b.get<int>()));
+            }
+        }
+        if (!rd.ok()) break;
+        // A shape must lie on the board and have its full cell grid: the board indexes data by row * column.
+        if (g.row < 1 || g.column < 1 || g.row > rowMax || g.column > colMax)
+            rd.Fail(at + "row", "bounding box must be 1..8 by 1..8");
+        else if (g.data.size() != static_cast<std::size_t>(g.row * g.column))
+            rd.Fail(at + "data", "must have row * column entries");
+        else if (Shape::From(g).cells == 0)
+            rd.Fail(at + "data", "has no cell");
+        out.groups.push_back(std::move(g));
+    }
+    return rd.error();
+}
+
+void from_json(const nlohmann::json& j, BlockGroupDataService& out) { settings::FromJsonOrThrow(j, out); }
+
+}  // namespace rules

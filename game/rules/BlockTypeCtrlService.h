@@ -1,0 +1,31 @@
+#pragma once
+// Score brackets with the weight of every shape (assets/settings/BlockTypeCtrlService.json).
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rules {
+
+struct BlockTypeData {
+    int maxScore = 0;
+    std::string ratio;  // comma-separated integers; entry k weighs shape id k + 1
+};
+
+struct BlockTypeCtrlService {
+    std::vector<BlockTypeData> BlockTypeConfig;
+
+    // Index of the first bracket whose maxScore >= score; -1 when the score is above all of them.
+    int BracketIndex(int score) const;
+
+    // Empty on success; otherwise one line saying what is wrong (the caller keeps the defaults).
+    static std::string Parse(std::string_view text, BlockTypeCtrlService& out);
+};
+
+// The entries of a ratio string; false when an entry is not an integer.
+bool SplitRatio(std::string_view ratio, std::vector<int>& out);
+
+void from_json(const nlohmann::json& j, BlockTypeCtrlService& out);
+
+}  // namespace rules

@@ -1,0 +1,70 @@
+#pragma once
+// Types shared by the rules core and the engine-side board: enumerations with their stored values and name
+// tables, the 64-bit square mask, and the random source the generation functions draw from.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rules {
+
+// Bit id = row * 8 + column, row 0 at the top: the square ids of the board.
+using Mask = std::uint64_t;
+inline constexpr int rowMax = 8;
+inline constexpr int colMax = 8;
+
+enum class BlockType { None = 0, Normal = 1, CrushRow = 2, CrushCol = 3, Crush3x3 = 4, Solid = 5, Solid2 = 6 };
+enum class BlockColorType { blue = 0, green = 1, orange = 2, pink = 3, purple = 4 };
+inline constexpr int kColorCount = 5;
+enum class GroupStatus { Enable = 0, Disable = 1, OnlyOne = 2, Bright = 3 };
+enum class PutStatus { Vaild = 0, NoVaild = 1 };
+enum class BlockGroupHardType { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5 };
+
+std::string_view EnumName(BlockType v);
+std::string_view EnumName(BlockColorType v);
+std::string_view EnumName(GroupStatus v);
+std::string_view EnumName(PutStatus v);
+std::string_view EnumName(BlockGroupHardType v);
+std::optional<BlockColorType> ParseBlockColorType(std::string_view name);
+std::optional<BlockGroupHardType> ParseBlockGroupHardType(std::string_view name);
+
+// Blocks of these types complete a line; the others fill a square but keep its line open.
+constexpr bool IsCrushable(BlockType t) {
+    return t == BlockType::Normal || t == BlockType::CrushRow || t == BlockType::CrushCol ||
+           t == BlockType::Crush3x3;
+}
+
+// Where every random choice of the rules comes from. The engine side passes an adapter over its own
+// generator, so a seeded game makes the same choices in the rules core and on screen.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // Uniform in [min, maxExclusive); min when the range is empty.
+    virtual int Range(int min, int maxExclusive) = 0;
+};
+
+// The same generator and range mapping as the engine's, for engine-free callers (simulator, tests).
+class SplitMixRandom final : public RandomSource {
+public:
+    explicit SplitMixRandom(std::uint64_t seed = 0x9E3779B97F4A7C15ull) : state_(seed) {}
+    void Seed(std::uint64_t seed) { state_ = seed; }
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Range(int min, int maxExclusive) override {
+        if (maxExclusive <= min) return min;
+        auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+        std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+        std::uint64_t r;
+        do r = Next();
+        while (r >= limit);
+        return static_cast<int>(min + static_cast<std::int64_t>(r % span));
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+}  // namespace rules

@@ -1,0 +1,39 @@
+#pragma once
+// Plays many whole games with a simple policy and sums up how they went: the numbers a designer reads to
+// tune the score brackets.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/rules/Game.h"
+
+namespace rules {
+
+enum class SimPolicy { Random, Greedy };
+
+struct SimOptions {
+    std::int64_t games = 10000;
+    SimPolicy policy = SimPolicy::Random;
+    std::uint64_t seed = 1;
+    int threads = 1;
+};
+
+struct SimStats {
+    std::int64_t games = 0;
+    std::int64_t moves = 0;
+    std::int64_t lines = 0;
+    std::vector<int> scores;                 // one per game, sorted
+    std::vector<std::int64_t> endBracket;    // games ending in each bracket; the last entry: above all
+    double seconds = 0;
+
+    int Percentile(double p) const;
+};
+
+// One game from its own seed, so results do not depend on the thread count.
+void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed);
+std::uint64_t GameSeed(std::uint64_t seed, std::int64_t index);
+
+SimStats RunSimulation(const Generator& gen, const SimOptions& opt);
+std::string FormatReport(const SimStats& s, const SimOptions& opt, const BlockTypeCtrlService& brackets);
+
+}  // namespace rules
