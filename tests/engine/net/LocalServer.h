@@ -14,7 +14,10 @@ namespace testing_support {
 
 class LocalServer {
 public:
-    LocalServer() { port_ = server.bind_to_any_port("127.0.0.1"); }
+    LocalServer() {
+        server.set_keep_alive_max_count(1);  // no idle connection holds the server open at its end
+        port_ = server.bind_to_any_port("127.0.0.1");
+    }
     ~LocalServer() {
         released = true;
         server.stop();
