@@ -15,3 +15,10 @@ void Screen::Set(int width, int height, float dpi, Rect safeArea) {
 void Screen::SetSafeArea(Rect safeArea) { Set(width_, height_, dpi_, safeArea); }
 
 }  // namespace engine
+
+#include "engine/core/World.h"
+
+namespace {
+// Each test (and each fresh world) starts on the reference screen.
+[[maybe_unused]] const bool resetRegistered = (engine::World::OnReset([] { engine::Screen::Reset(); }), true);
+}  // namespace

@@ -1,0 +1,214 @@
+#include "engine/render/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kColorNames[Sprites::kBlockColors] = {"blue", "green", "orange", "pink", "purple"};
+constexpr unsigned kColorHex[Sprites::kBlockColors] = {0x3B82F6, 0x22C55E, 0xF59E0B, 0xEC4899, 0x8B5CF6};
+constexpr unsigned kGrayHex = 0x5B6478;
+
+Color Mix(Color a, Color b, float t) { return Lerp(a, b, t).WithAlpha(a.a); }
+
+// Coverage of a pixel centre by a rounded rectangle [x0,x1]x[y0,y1] with corner radius `r`:
+// signed distance, one-pixel anti-aliasing ramp.
+float RoundedCoverage(float px, float py, float x0, float y0, float x1, float y1, float r) {
+    float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
+    r = std::min({r, hx, hy});
+    float qx = std::fabs(px - (x0 + hx)) - (hx - r), qy = std::fabs(py - (y0 + hy)) - (hy - r);
+    float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+    float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+    return Mathf::Clamp01(0.5f - d);
+}
+
+struct Canvas {
+    PixelImage img;
+    Canvas(int w, int h) { img = {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)}; }
+    // Source-over with straight alpha.
+    void Blend(int x, int y, Color c, float coverage) {
+        float a = c.a * coverage;
+        if (a <= 0) return;
+        std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+        float da = p[3] / 255.f, oa = a + da * (1 - a);
+        auto ch = [&](int i, float s) {
+            float d = p[i] / 255.f;
+            p[i] = static_cast<std::uint8_t>(std::lround(255.f * ((s * a + d * da * (1 - a)) / oa)));
+        };
+        ch(0, c.r), ch(1, c.g), ch(2, c.b);
+        p[3] = static_cast<std::uint8_t>(std::lround(255.f * oa));
+    }
+    // Fills a rounded rect; `shade(yNorm)` gives the colour for a row (0 top, 1 bottom).
+    template <class Shade>
+    void RoundedRect(float x0, float y0, float x1, float y1, float r, Shade shade) {
+        for (int y = 0; y < img.height; ++y) {
+            float py = y + 0.5f;
+            if (py < y0 - 1 || py > y1 + 1) continue;
+            Color c = shade((py - y0) / std::max(1.f, y1 - y0));
+            for (int x = 0; x < img.width; ++x) {
+                float cov = RoundedCoverage(x + 0.5f, py, x0, y0, x1, y1, r);
+                if (cov > 0) Blend(x, y, c, cov);
+            }
+        }
+    }
+};
+
+// A block: rounded square with a light top edge and a darker bottom edge; `rim` adds a white outline.
+PixelImage BlockImage(Color base, bool rim) {
+    const int n = Sprites::kBlockPixels;
+    Canvas c(n, n);
+    const float inset = 3, r = 14;
+    Color light = Mix(base, Color::white(), 0.45f), dark = Mix(base, Color::black(), 0.35f);
+    // Body: dark bottom edge under everything, then the face, then the top highlight.
+    c.RoundedRect(inset, inset, n - inset, n - inset, r, [&](float) { return dark; });
+    c.RoundedRect(inset, inset, n - inset, n - inset - 9, r, [&](float t) {
+        return Mix(light, base, std::min(1.f, t * 5.f));
+    });
+    c.RoundedRect(inset + 10, inset + 5, n - inset - 10, inset + 12, 4, [&](float) {
+        return Color::white().WithAlpha(0.35f);
+    });
+    if (rim) {
+        // A 4 px white ring: outer rounded rect minus the inner one, drawn as coverage difference.
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float outer = RoundedCoverage(px, py, inset, inset, n - inset, n - inset, r);
+                float inner = RoundedCoverage(px, py, inset + 4, inset + 4, n - inset - 4, n - inset - 4, r - 4);
+                c.Blend(x, y, Color::white(), std::max(0.f, outer - inner));
+            }
+    }
+    return c.img;
+}
+
+PixelImage Filled(int w, int h, float inset, float radius, Color fill) {
+    Canvas c(w, h);
+    c.RoundedRect(inset, inset, w - inset, h - inset, radius, [&](float) { return fill; });
+    return c.img;
+}
+
+PixelImage ShadowImage() {
+    const int n = Sprites::kBlockPixels;
+    Canvas c(n, n);
+    // Soft edge: a few nested rounded rects of low alpha.
+    for (int i = 0; i < 4; ++i) {
+        float inset = 1.f + i * 2.f;
+        c.RoundedRect(inset, inset, n - inset, n - inset, 16 - i * 2.f,
+                      [&](float) { return Color::black().WithAlpha(0.12f); });
+    }
+    return c.img;
+}
+
+PixelImage HintImage() {
+    const int n = Sprites::kBlockPixels;
+    Canvas c(n, n);
+    const float inset = 3, r = 14;
+    c.RoundedRect(inset, inset, n - inset, n - inset, r, [](float) { return Color::white().WithAlpha(0.28f); });
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float outer = RoundedCoverage(px, py, inset, inset, n - inset, n - inset, r);
+            float inner = RoundedCoverage(px, py, inset + 5, inset + 5, n - inset - 5, n - inset - 5, r - 5);
+            c.Blend(x, y, Color::white().WithAlpha(0.85f), std::max(0.f, outer - inner));
+        }
+    return c.img;
+}
+
+PixelImage CircleImage(int d) {
+    Canvas c(d, d);
+    c.RoundedRect(0, 0, static_cast<float>(d), static_cast<float>(d), d / 2.f, [](float) { return Color::white(); });
+    return c.img;
+}
+
+struct Library {
+    std::map<std::string, SpritePtr, std::less<>> byName;
+    std::set<std::string, std::less<>> missingLogged;
+    bool built = false;
+};
+
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+void Add(std::string name, PixelImage img, float ppu = 100.f, int border = 0) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->rect = {0, 0, img.width, img.height};
+    s->texture = Texture::Create(std::move(img));
+    s->pixelsPerUnit = ppu;
+    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
+    Lib().byName[std::move(name)] = std::move(s);
+}
+
+void Build() {
+    Library& lib = Lib();
+    if (lib.built) return;
+    lib.built = true;
+    const Color gray = Color::Hex(kGrayHex);
+    auto graySprite = [&] {
+        Add("block_gray", BlockImage(gray, false));
+        return lib.byName["block_gray"];
+    }();
+    for (int i = 0; i < Sprites::kBlockColors; ++i) {
+        Color base = Color::Hex(kColorHex[i]);
+        std::string n = std::string("block_") + kColorNames[i];
+        Add(n, BlockImage(base, false));
+        Add(n + "_bright", BlockImage(Mix(base, Color::white(), 0.35f), true));
+        lib.byName[n + "_gray"] = graySprite;  // the gray material is one colour for every block
+    }
+    const int n = Sprites::kBlockPixels;
+    Add("cell", Filled(n, n, 3, 10, Color::Hex(0x2A3A66)));
+    Add("board", Filled(64, 64, 0, 20, Color::Hex(0x1F2B4D)), 100.f, 24);
+    Add("shadow", ShadowImage());
+    Add("hint", HintImage());
+    Add("panel", Filled(64, 64, 0, 24, Color::white()), 100.f, 26);
+    Add("panel_small", Filled(32, 32, 0, 10, Color::white()), 100.f, 12);
+    Add("circle", CircleImage(128));
+    Add("circle_small", CircleImage(32));
+    Add("white", Filled(4, 4, 0, 0, Color::white()), 4.f);  // 1 unit square at scale 1
+}
+}  // namespace
+
+SpritePtr Sprites::Get(std::string_view name) {
+    Build();
+    Library& lib = Lib();
+    if (auto it = lib.byName.find(name); it != lib.byName.end()) return it->second;
+    if (lib.missingLogged.insert(std::string(name)).second) LogF("sprite {}: no such sprite", name);
+    return nullptr;
+}
+
+SpritePtr Sprites::Block(int colorIndex, BlockLook look) {
+    if (colorIndex < 0 || colorIndex >= kBlockColors) return nullptr;
+    std::string n = std::string("block_") + kColorNames[colorIndex];
+    if (look == BlockLook::Gray) n += "_gray";
+    if (look == BlockLook::Bright) n += "_bright";
+    return Get(n);
+}
+
+Color Sprites::BlockColor(int colorIndex) {
+    return colorIndex >= 0 && colorIndex < kBlockColors ? Color::Hex(kColorHex[colorIndex]) : Color::white();
+}
+
+void Sprites::Register(SpritePtr sprite) {
+    Build();
+    if (sprite) Lib().byName[sprite->name] = std::move(sprite);
+}
+
+std::vector<std::string> Sprites::Names() {
+    Build();
+    std::vector<std::string> out;
+    for (auto& [k, v] : Lib().byName) out.push_back(k);
+    return out;
+}
+
+PixelImage RoundedRectImage(int width, int height, float radius, Color fill) {
+    return Filled(width, height, 0, radius, fill);
+}
+
+}  // namespace engine

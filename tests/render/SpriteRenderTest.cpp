@@ -1,0 +1,173 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+
+using namespace engine;
+
+namespace {
+
+bool Near(Color32 a, Color c, int tol = 6) {
+    Color32 b = Color32::From(c);
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string Str(Color32 c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class SpriteRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto r = MakeOffscreenRenderer(Screen::width(), Screen::height());
+        ASSERT_TRUE(r);
+        RenderSystem::Install(std::move(r));
+        camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        camera->transform()->SetPosition({0, 0, -10});
+    }
+    void TearDown() override { RenderSystem::Shutdown(); }
+
+    SpriteRenderer* Block(const char* name, Vec3 at, int order = 0, int layer = 0) {
+        auto* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(at);
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->SetSprite(Sprites::Get(name));
+        s->SetSortingOrder(order);
+        return s;
+    }
+    // Pixel at a world point, after drawing a fresh frame.
+    Color32 At(Vec3 world) {
+        RenderSystem::RenderFrame();
+        PixelImage img;
+        EXPECT_TRUE(RenderSystem::renderer().ReadPixels(img));
+        Vec3 s = camera->WorldToScreenPoint(world);
+        return img.At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(SpriteRender, BlockFacesShowTheirBakedColours) {
+    // Centre of each look: normal is the palette colour, gray the gray material, bright lighter still.
+    Block("block_blue", {-2, 0, 0});
+    Block("block_blue_gray", {0, 0, 0});
+    Block("block_blue_bright", {2, 0, 0});
+    Block("block_orange", {0, 2, 0});
+    Color32 blue = At({-2, 0, 0}), gray = At({0, 0, 0}), bright = At({2, 0, 0});
+    EXPECT_TRUE(Near(blue, Color::Hex(0x3B82F6))) << Str(blue);
+    EXPECT_TRUE(Near(gray, Color::Hex(0x5B6478))) << Str(gray);
+    EXPECT_TRUE(Near(At({0, 2, 0}), Color::Hex(0xF59E0B)));
+    EXPECT_GT(bright.r + bright.g + bright.b, blue.r + blue.g + blue.b + 60) << Str(bright);
+    // Empty space shows the camera's background.
+    EXPECT_TRUE(Near(At({0, -3, 0}), Color::Hex(0x16213E)));
+}
+
+TEST_F(SpriteRender, BlockHasLightTopAndDarkBottomEdge) {
+    Block("block_green", {0, 0, 0});
+    Color32 top = At({0, 0.42f, 0}), mid = At({0, 0, 0}), bottom = At({0, -0.44f, 0});
+    auto sum = [](Color32 c) { return c.r + c.g + c.b; };
+    EXPECT_GT(sum(top), sum(mid) + 30) << Str(top) << Str(mid);
+    EXPECT_LT(sum(bottom), sum(mid) - 30) << Str(bottom) << Str(mid);
+}
+
+TEST_F(SpriteRender, SortingOrderThenDepthThenHierarchyDecideOverlap) {
+    struct Case {
+        int blueOrder, greenOrder;
+        float blueZ, greenZ;
+        unsigned expected;
+    };
+    // Green is created after blue, so it wins the hierarchy tie.
+    const Case cases[] = {
+        {0, 1, 0, 0, 0x22C55E}, {1, 0, 0, 0, 0x3B82F6},  // order decides
+        {0, 0, -1, 0, 0x3B82F6}, {0, 0, 0, -1, 0x22C55E},  // nearer z wins at equal order
+        {0, 0, 0, 0, 0x22C55E},                          // hierarchy order last
+        {2, 1, 5, -5, 0x3B82F6},                         // order beats z
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        SetUp();
+        Block("block_blue", {0, 0, c.blueZ}, c.blueOrder);
+        Block("block_green", {0, 0, c.greenZ}, c.greenOrder);
+        Color32 px = At({0, 0, 0});
+        EXPECT_TRUE(Near(px, Color::Hex(c.expected))) << "orders " << c.blueOrder << "/" << c.greenOrder << " z "
+                                                       << c.blueZ << "/" << c.greenZ << " got " << Str(px);
+    }
+}
+
+TEST_F(SpriteRender, CamerasLayerByDepthAndCullByLayer) {
+    // A second, depth-only camera on top sees only layer 5; the first camera must not draw layer 5.
+    camera->SetCullingMask(~(1u << 5));
+    auto* ui = GameObject::Create("UI Camera")->AddComponent<Camera>();
+    ui->SetDepth(1);
+    ui->SetClearFlags(CameraClearFlags::DepthOnly);
+    ui->SetCullingMask(1u << 5);
+    ui->transform()->SetPosition({10, 0, -10});  // looks elsewhere in the world
+
+    Block("block_blue", {0, 0, 0});
+    Block("block_pink", {10 + 1, 0, 0}, 0, 5);  // seen by the ui camera at screen offset +1 unit
+    Block("block_purple", {1, 0, 0}, 0, 5);     // same screen spot through the main camera: culled
+    Color32 left = At({0, 0, 0}), right = At({1, 0, 0});
+    EXPECT_TRUE(Near(left, Color::Hex(0x3B82F6))) << "depth-only camera must not clear " << Str(left);
+    EXPECT_TRUE(Near(right, Color::Hex(0xEC4899))) << Str(right);
+}
+
+TEST_F(SpriteRender, TransformScaleRotationAndMirrorPlaceTheSprite) {
+    auto* s = Block("block_blue", {0, 0, 0});
+    s->transform()->SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(Near(At({0.85f, 0, 0}), Color::Hex(0x3B82F6), 40));  // inside only when scaled
+    s->transform()->SetLocalScale({1, 1, 1});
+    s->transform()->SetLocalRotationZ(45);
+    // The rotated square reaches past its old edge along the axes and leaves its old corners empty.
+    const Color background = Color::Hex(0x16213E);
+    EXPECT_FALSE(Near(At({0.52f, 0, 0}), background, 20));
+    EXPECT_FALSE(Near(At({0, 0.52f, 0}), background, 20));
+    EXPECT_TRUE(Near(At({0.45f, 0.45f, 0}), background));
+    // A mirrored (negative y scale) block puts its dark edge on top.
+    s->transform()->SetLocalRotationZ(0);
+    s->transform()->SetLocalScale({1, -1, 1});
+    Color32 top = At({0, 0.44f, 0}), bottom = At({0, -0.42f, 0});
+    EXPECT_LT(top.r + top.g + top.b, bottom.r + bottom.g + bottom.b);
+}
+
+TEST_F(SpriteRender, TexturesSurviveANewBackend) {
+    Block("block_blue", {0, 0, 0});
+    ASSERT_TRUE(Near(At({0, 0, 0}), Color::Hex(0x3B82F6)));
+    // The old backend's texture handles die with it; the sprite must upload again to the new one.
+    RenderSystem::Install(MakeOffscreenRenderer(Screen::width(), Screen::height()));
+    EXPECT_TRUE(Near(At({0, 0, 0}), Color::Hex(0x3B82F6)));
+    Screen::Set(540, 960);  // a smaller device: the offscreen frame follows
+    EXPECT_EQ(Screen::height() / 12.8f, camera->pixelsPerUnit());
+    EXPECT_TRUE(Near(At({0, 0, 0}), Color::Hex(0x3B82F6)));
+}
+
+TEST_F(SpriteRender, ScreenshotWritesAPngOfTheFrame) {
+    Block("block_purple", {0, 0, 0});
+    auto path = std::filesystem::temp_directory_path() / "bp_render_shot.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(RenderSystem::SaveScreenshot(path.string()));
+    SDL_Surface* png = IMG_Load(path.string().c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 720);
+    EXPECT_EQ(png->h, 1280);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 640 * rgba->pitch + 360 * 4;
+    EXPECT_TRUE(Near({p[0], p[1], p[2], p[3]}, Color::Hex(0x8B5CF6)));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+
+    RenderSystem::Install(MakeNullRenderer());
+    EXPECT_FALSE(RenderSystem::SaveScreenshot(path.string()));  // nothing to save, and says so
+}
+
+}  // namespace
