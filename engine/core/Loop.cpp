@@ -5,6 +5,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ void Loop::Frame(float unscaledDelta) {
     w.RunStarts();
     w.RunUpdates();
     w.routines().Tick();
+    Tween::Tick();
     w.RunLateUpdates();
     w.FlushDestroyed();
     SceneManager::ProcessPending();
