@@ -10,6 +10,7 @@ std::string UsageText() {
            "  --seed N          seed the random source (a fixed seed replays the same game)\n"
            "  --data-dir DIR    where saves and the log live (default $XDG_DATA_HOME/blockpuzzle)\n"
            "  --frames N        run N frames, then quit\n"
+           "  --time-url URL    where the network time comes from (\"\" for the device clock only)\n"
            "  --help            this text\n";
 }
 
@@ -53,6 +54,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value();
             if (!v) return std::nullopt;
             o.dataDir = std::string(*v);
+        } else if (a == "--time-url") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.timeUrl = std::string(*v);
         } else if (a == "--frames") {
             auto v = value();
             int frames = 0;

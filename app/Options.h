@@ -9,6 +9,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;  // empty: $XDG_DATA_HOME/blockpuzzle
     int frames = -1;      // -1: until quit
+    std::optional<std::string> timeUrl;  // network time source; empty text: device clock only
     bool help = false;
 };
 

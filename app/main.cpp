@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
+#include "engine/net/Http.h"
+#include "engine/store/DataDir.h"
+#include "framework/time/TimeManager.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -24,11 +27,15 @@ int main(int argc, char** argv) {
     engine::LogSink::OpenFile((std::filesystem::path(dataDir) / "blockpuzzle.log").string());
     if (options->seed) engine::Random::Seed(*options->seed);
     engine::LogF("blockpuzzle starting; data in {}", dataDir);
+    engine::DataDir::Set(dataDir);
+    if (options->timeUrl) TamoFramework::TimeManager::SetTimeSourceUrl(*options->timeUrl);
 
     RegisterAll();
     RegisterScenes();
+    TamoFramework::TimeManager::Instance()->Init();
     engine::SceneManager::RunScene(LaunchScene());
     engine::Loop::RunHeadless(options->frames);
+    engine::Http::Shutdown();
     engine::Log("blockpuzzle: bye");
     return 0;
 }

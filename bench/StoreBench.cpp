@@ -1,0 +1,112 @@
+// The save store at a pause: six records of a few KB of JSON each written in one transaction, and the
+// start-up load of the same six (open with its check, read, parse). Reference: one bare SQLite commit of a
+// one-row write with the same durability (WAL, synchronous=FULL) in the same directory.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/store/DataDir.h"
+#include "engine/store/SaveFile.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Cell {
+    int id = 0;
+    int color = -1;
+    bool filled = false;
+    BP_RECORD(Cell, 1, id, color, filled)
+};
+
+// Shaped like the game's records: scalars, texts, and a board-sized list of small objects.
+struct Record {
+    int score = 0;
+    int best = 0;
+    std::string nick = "玩家";
+    std::string lastDay = "2026-12-23 00:00:00";
+    std::vector<int> flags;
+    std::vector<Cell> cells;
+    BP_RECORD(Record, 1, score, best, nick, lastDay, flags, cells)
+};
+
+const char* const kKeys[] = {"AudioDB", "UserGameData", "GameSaveData", "CpUserData", "VelUserData", "RedPackData"};
+
+Record MakeRecord(int seed) {
+    Record r;
+    r.score = seed * 37;
+    r.best = seed * 91;
+    r.flags.assign(16, seed & 1);
+    for (int i = 0; i < 64; ++i) r.cells.push_back({i, (i + seed) % 5, (i + seed) % 3 == 0});
+    return r;
+}
+
+// A data directory on the same disk as the build (a tmpfs would hide the cost of the flushes).
+struct BenchDir {
+    BenchDir() : path(fs::current_path() / ("store-bench-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        engine::DataDir::Set(path.string());
+    }
+    ~BenchDir() {
+        engine::SaveFile::Close();
+        engine::DataDir::Set({});
+        fs::remove_all(path);
+    }
+    fs::path path;
+};
+
+void BM_OneCommitReference(benchmark::State& state) {
+    BenchDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path / "ref.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES('k', ?1)", -1, &s, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        std::string v = std::to_string(++n);
+        sqlite3_bind_text(s, 1, v.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_OneCommitReference)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PauseSaveSixRecords(benchmark::State& state) {
+    BenchDir dir;
+    std::vector<Record> records;
+    for (int i = 0; i < 6; ++i) records.push_back(MakeRecord(i));
+    state.counters["json_bytes_per_record"] = static_cast<double>(nlohmann::json(records[2]).dump().size());
+    bool ok = true;
+    for (auto _ : state) {
+        engine::SaveBatch batch;
+        for (int i = 0; i < 6; ++i) {
+            ++records[i].score;
+            ok &= engine::SaveFile::SaveRecord(kKeys[i], records[i]);
+        }
+    }
+    if (!ok) state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_PauseSaveSixRecords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StartupLoadSixRecords(benchmark::State& state) {
+    BenchDir dir;
+    for (int i = 0; i < 6; ++i) engine::SaveFile::SaveRecord(kKeys[i], MakeRecord(i));
+    int loaded = 0;
+    for (auto _ : state) {
+        engine::SaveFile::Close();  // a new run opens and checks the file
+        for (const char* key : kKeys) loaded += engine::SaveFile::LoadRecord<Record>(key).has_value();
+    }
+    if (loaded != 6 * static_cast<int>(state.iterations())) state.SkipWithError("a record did not load");
+}
+BENCHMARK(BM_StartupLoadSixRecords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
