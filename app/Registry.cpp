@@ -1,5 +1,6 @@
 #include "app/Registry.h"
 
+#include "framework/audio/AudioClipSetting.h"
 #include "framework/res/ResManager.h"
 #include "framework/settings/ConstantSetting.h"
 #include "game/SettingsAssets.h"
@@ -7,5 +8,6 @@
 void RegisterAll() {
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterSettingsType<TamoFramework::ConstantSetting>();
+    res->RegisterSettingsType<TamoFramework::AudioClipSetting>();
     game::RegisterSettingsAssets();
 }

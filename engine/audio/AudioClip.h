@@ -28,6 +28,7 @@ public:
     float length() const { return length_; }  // seconds
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
+    const std::string& wav() const { return wav_; }  // the file as loaded
 
     // The clip in the open device's format; null with no device or when conversion failed.
     Mix_Chunk* chunk();
