@@ -26,6 +26,8 @@ struct TraySlot {
 };
 using Tray = std::array<TraySlot, kTraySize>;
 
+// Keeps references to the catalogue and the brackets (both must outlive it) and precomputes the draw of
+// every bracket and the masks of every shape.
 class Generator {
 public:
     Generator(const BlockGroupDataService& catalogue, const BlockTypeCtrlService& brackets);

@@ -23,7 +23,8 @@ int LinesAfter(const Board& b, Mask placed) {
     return FullLines(copy).Count();
 }
 
-bool PickRandom(const Game& g, SplitMixRandom& rng, int& slot, int& topLeft) {
+template <class R>  // the concrete generator in the game loop, so its draw is inlined
+bool PickRandom(const Game& g, R& rng, int& slot, int& topLeft) {
     Mask fits[kTraySize];
     int total = 0;
     for (int i = 0; i < kTraySize; ++i) {
@@ -63,6 +64,10 @@ bool PickGreedy(const Game& g, int& slot, int& topLeft) {
 }
 
 }  // namespace
+
+bool ChooseMove(const Game& game, SimPolicy policy, RandomSource& rng, int& slot, int& topLeft) {
+    return policy == SimPolicy::Random ? PickRandom(game, rng, slot, topLeft) : PickGreedy(game, slot, topLeft);
+}
 
 void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed) {
     SplitMixRandom rng(gameSeed);

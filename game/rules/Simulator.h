@@ -29,6 +29,10 @@ struct SimStats {
     int Percentile(double p) const;
 };
 
+// The policy's move on the current tray: random = uniform over every legal (group, position); greedy = the
+// placement clearing most lines, ties to the first in tray then search order. False when nothing fits.
+bool ChooseMove(const Game& game, SimPolicy policy, RandomSource& rng, int& slot, int& topLeft);
+
 // One game from its own seed, so results do not depend on the thread count.
 void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed);
 std::uint64_t GameSeed(std::uint64_t seed, std::int64_t index);
