@@ -1,0 +1,77 @@
+// Device events from SDL into the input queue, and the window's life into the loop: close and the
+// system's terminate ask to quit; minimise, hide and background pause; the return resumes.
+#include <SDL.h>
+
+#include "engine/core/Loop.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        default: return KeyCode::None;
+    }
+}
+}  // namespace
+
+void PumpSdlEvents() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            // Touch arrives twice (finger events and synthesised mouse events): the mouse ones are taken.
+            // Their coordinates are already logical, unclamped: the input phase drops those on a bar.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::Enqueue(Input::EventType::PointerDown,
+                                   {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::Enqueue(Input::EventType::PointerUp,
+                                   {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                Input::Enqueue(Input::EventType::PointerMove,
+                               {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) Input::Enqueue(Input::EventType::KeyDown, {}, MapKey(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: Input::Enqueue(Input::EventType::KeyUp, {}, MapKey(e.key.keysym.sym)); break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: Loop::Quit(); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: Loop::Pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Loop::Pause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: Loop::Quit(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: Loop::Pause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED: Loop::Pause(false); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace engine
