@@ -79,7 +79,8 @@ public:
                       PathType type = PathType::CatmullRom, PathSpace space = PathSpace::World,
                       int resolution = 10);
 
-    // --- Colours. Fade changes only the alpha.
+    // --- Colours. Fade changes only the alpha. A target that is a component is watched like a transform;
+    //     any other must outlive its tweens or be tied to an owner with SetLink.
     static Tween Fade(ColorTarget* target, float toAlpha, float duration);
     static Tween ColorTo(ColorTarget* target, Color to, float duration);
 
@@ -91,7 +92,9 @@ public:
     // --- An empty sequence; fill it with the sequence calls below.
     static Tween Sequence();
 
-    // --- Every top-level tween (sequences included) whose target is `target`. Return how many.
+    // --- Every top-level tween (sequences included) whose target is `target`: the Transform or colour
+    //     target it was made on, or what SetTarget named. Tweens inside sequences are left to them.
+    //     Return how many.
     template <class T>
     static int KillTarget(const T* target, bool complete = false) {
         return KillKey(detail::TweenKey(target), complete);

@@ -16,10 +16,23 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
-// Counts heap allocations so the steady-state test can see whether a tween update allocates.
+// Counts heap allocations so the steady-state test can see whether a tween update allocates. The sanitizers
+// bring their own operator new, which must not be mixed with this one.
+#if defined(__SANITIZE_ADDRESS__)
+#define BP_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BP_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef BP_COUNT_ALLOCATIONS
+#define BP_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
 }
+#if BP_COUNT_ALLOCATIONS
 void* operator new(std::size_t n) {
     ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -27,6 +40,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 using namespace engine;
 
@@ -558,6 +572,7 @@ TEST(TweenLifetime, WorldResetKillsEverythingWithoutCallbacks) {
 }
 
 TEST(TweenLifetime, SteadyStateUpdatesDoNotAllocate) {
+    if (!BP_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     std::vector<Transform*> trs;
     float sink = 0;
     for (int i = 0; i < 50; ++i) {
