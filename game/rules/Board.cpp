@@ -53,6 +53,23 @@ std::vector<int> TargetSquares(const Shape& s, int topLeft) {
     return out;
 }
 
+HitRects GridHitRects(float originX, float originY, float w, float h, float hitW, float hitH) {
+    HitRects rects;
+    for (int i = 0; i < rowMax; ++i)
+        for (int j = 0; j < colMax; ++j) {
+            float cx = originX + w * (static_cast<float>(j) - (colMax - 1) / 2.0f);
+            float cy = originY + h * ((rowMax - 1) / 2.0f - static_cast<float>(i));
+            rects[static_cast<std::size_t>(i * 8 + j)] = {cx - hitW / 2, cy - hitH / 2, cx + hitW / 2, cy + hitH / 2};
+        }
+    return rects;
+}
+
+int LandingSquare(const HitRects& rects, Mask unavailable, float x, float y) {
+    for (int id = 0; id < 64; ++id)
+        if (!((unavailable >> id) & 1) && rects[static_cast<std::size_t>(id)].Contains(x, y)) return id;
+    return -1;
+}
+
 namespace {
 LineSet Full(Mask m) {
     LineSet l;

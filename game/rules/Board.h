@@ -1,6 +1,7 @@
 #pragma once
 // The board as two masks, and the rules that run on it: fit test, placement search, put, the clear of
 // full rows then columns, and the line preview of a landing.
+#include <array>
 #include <bit>
 #include <vector>
 
@@ -57,6 +58,20 @@ std::vector<int> TargetSquares(const Shape& s, int topLeft);
 LineSet FullLines(const Board& b);
 // Lines the drop would complete as the drag preview counts them: any block, plus the landing squares.
 LineSet PreviewLines(Mask filled, Mask landing);
+
+// A square's hit area in world units.
+struct HitRect {
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool Contains(float x, float y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+};
+using HitRects = std::array<HitRect, 64>;
+// The grid as the board lays it out: square (i, j) centred at origin + (w (j - 3.5), h (3.5 - i)), with a
+// hit area of hitW x hitH around its centre.
+HitRects GridHitRects(float originX, float originY, float w, float h, float hitW, float hitH);
+// Where a dragged cube at (x, y) lands: the first square in id order whose hit area contains the point
+// (edges included, so a point on a shared edge goes to the lower id) and that is not `unavailable`
+// (holding a block, or closed); -1 for none.
+int LandingSquare(const HitRects& rects, Mask unavailable, float x, float y);
 
 struct CrushResult {
     LineSet lines;

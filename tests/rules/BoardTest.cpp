@@ -153,3 +153,25 @@ TEST(Crush, PreviewCountsLandingCubesOnly) {
     EXPECT_EQ(l.rows, 0);
     EXPECT_EQ(l.Squares(), ColMask(4));
 }
+
+TEST(Landing, FirstFreeSquareInIdOrderTakesSharedEdges) {
+    // Unit squares with the board centred on the origin: square 0 spans x -4..-3, y 3..4.
+    auto rects = GridHitRects(0, 0, 1, 1, 1, 1);
+    struct Case {
+        float x, y;
+        Mask unavailable;
+        int expected;
+    };
+    const Case cases[] = {
+        {-3.5f, 3.5f, 0, 0},
+        {-3.0f, 3.5f, 0, 0},                   // edge of squares 0 and 1
+        {-3.0f, 3.5f, Mask{1}, 1},             // square 0 holds a block
+        {-3.0f, 3.0f, 0, 0},                   // corner of 0, 1, 8 and 9
+        {-3.0f, 3.0f, Mask{0b11}, 8},
+        {-3.0f, 3.0f, Mask{0x303}, -1},
+        {3.5f, -3.5f, 0, 63},
+        {4.01f, 0.0f, 0, -1},                  // off the board
+        {0.25f, -0.75f, ~(Mask{1} << 36), 36},  // only square 36 open
+    };
+    for (auto& c : cases) EXPECT_EQ(LandingSquare(rects, c.unavailable, c.x, c.y), c.expected) << c.x << "," << c.y;
+}
