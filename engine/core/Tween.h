@@ -54,7 +54,8 @@ class Tween {
 public:
     Tween() = default;  // an empty handle: inactive
 
-    // --- Transforms. Moves and rotations in world space unless the name says Local.
+    // --- Transforms. Moves and rotations in world space unless the name says Local. Angles are degrees,
+    //     interpolated as given (350 to 10 turns back through 180).
     static Tween Move(Transform* target, Vec3 to, float duration);
     static Tween LocalMove(Transform* target, Vec3 to, float duration);
     static Tween Scale(Transform* target, Vec3 to, float duration);
