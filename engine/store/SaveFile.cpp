@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -121,6 +124,24 @@ std::string Db::TryOpen(const fs::path& file) {
     return {};
 }
 
+std::string Db::CreateThenOpen() {
+    // Made under another name and renamed when complete: a kill in the middle never leaves an empty or
+    // half-made save.db behind, so an empty save.db always means damage.
+    fs::path fresh = path_.string() + ".new";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fresh.string() + suffix, ec);
+    std::string reason = TryOpen(fresh);
+    CloseConnection();  // the last connection folds the log into the file
+    if (!reason.empty()) return reason;
+    fs::rename(fresh, path_, ec);
+    if (ec) return "cannot be created: " + ec.message();
+    if (int d = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY); d >= 0) {
+        ::fsync(d);  // the rename itself survives a power cut
+        ::close(d);
+    }
+    return TryOpen(path_);
+}
+
 void Db::CloseConnection() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -140,7 +161,7 @@ bool Db::Ensure() {
     fs::path dir = DataDir::Get();
     fs::create_directories(dir, ec);
     path_ = dir / "save.db";
-    std::string reason = TryOpen(path_);
+    std::string reason = fs::exists(path_, ec) ? TryOpen(path_) : CreateThenOpen();
     if (reason.empty()) return true;
     CloseConnection();
 
@@ -162,7 +183,7 @@ bool Db::Ensure() {
     fs::remove(path_.string() + "-shm", ignored);
     LogF("save store: {} {}; kept aside as {}; starting from defaults", path_.string(), reason, aside);
 
-    reason = TryOpen(path_);
+    reason = CreateThenOpen();
     if (reason.empty()) return true;
     CloseConnection();
     LogF("save store: a new {} {}; saves are off this run", path_.string(), reason);

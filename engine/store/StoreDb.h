@@ -28,6 +28,7 @@ public:
 
 private:
     std::string TryOpen(const std::filesystem::path& file);  // empty when usable, else why not
+    std::string CreateThenOpen();  // a new save.db at path_
     void CloseConnection();
     bool Exec(const char* sql);
     bool Run(const char* sql, const Binder& bind, const RowFn& row);

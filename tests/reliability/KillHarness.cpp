@@ -1,0 +1,197 @@
+// Kills the store writer with SIGKILL at random moments, again and again, and after each kill checks the file
+// as the next run would find it: it opens, passes integrity_check, nothing was kept aside as damaged, and all
+// records (and the preference written with them) hold one and the same batch, complete: the last one the
+// writer reported committed, or the one it was writing when it died.
+//
+//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR]
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "tests/reliability/StoreRecords.h"
+
+namespace fs = std::filesystem;
+using namespace reliability;
+
+namespace {
+
+struct Run {
+    std::int64_t ready = -1;      // the batch number the writer found at start
+    std::int64_t committed = -1;  // the last it reported committed
+    bool refused = false;         // it exited by itself
+};
+
+// Starts the writer, lets it run for `delay`, kills it and collects what it printed.
+Run KillAfter(const std::string& writer, const fs::path& dir, std::chrono::microseconds delay) {
+    int out[2];
+    if (pipe(out) != 0) std::exit(10);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(writer.c_str(), writer.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    Run run;
+    run.refused = !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto nl = text.find('\n', pos);
+        if (nl == std::string::npos) break;  // a line cut by the kill
+        std::string line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        long long v = 0;
+        if (std::sscanf(line.c_str(), "ready %lld", &v) == 1) run.ready = run.committed = v;
+        if (std::sscanf(line.c_str(), "committed %lld", &v) == 1) run.committed = v;
+        if (line.rfind("mixed", 0) == 0) run.refused = true;
+    }
+    return run;
+}
+
+// The batch number the file holds, or an error text.
+std::optional<std::int64_t> Check(const fs::path& dir, std::string& error) {
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
+            error = "the store kept a damaged file aside: " + e.path().string();
+            return std::nullopt;
+        }
+    fs::path file = dir / "save.db";
+    if (!fs::exists(file)) return 0;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        error = std::string("save.db does not open: ") + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    // Leave the log as the kill left it: the writer's next start must recover it itself.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto query = [&](const char* sql, auto&& row) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+            error = std::string(sql) + ": " + sqlite3_errmsg(db);
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) error = std::string(sql) + ": " + sqlite3_errmsg(db);
+        return rc == SQLITE_DONE;
+    };
+    auto text = [](sqlite3_stmt* s, int i) {
+        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        return std::string(t ? t : "");
+    };
+    std::string integrity;
+    std::optional<std::int64_t> seq;
+    bool ok = query("PRAGMA integrity_check", [&](sqlite3_stmt* s) { integrity += text(s, 0); });
+    if (ok && integrity != "ok") {
+        error = "integrity_check: " + integrity;
+        ok = false;
+    }
+    bool tablesExist = false;
+    if (ok) query("SELECT 1 FROM sqlite_master WHERE name='kv'", [&](sqlite3_stmt*) { tablesExist = true; });
+    int rows = 0;
+    if (ok && tablesExist) {
+        ok = query("SELECT key, value FROM kv", [&](sqlite3_stmt* s) {
+            ++rows;
+            std::string key = text(s, 0);
+            auto j = nlohmann::json::parse(text(s, 1), nullptr, false);
+            if (j.is_discarded() || !j.contains("seq") || !j["seq"].is_number_integer()) {
+                error = "record " + key + " is not a complete record";
+                return;
+            }
+            std::int64_t n = j["seq"].get<std::int64_t>();
+            if (j.value("key", "") != key || j.value("payload", "") != Payload(key, n))
+                error = "record " + key + " of batch " + std::to_string(n) + " is torn";
+            else if (seq && *seq != n)
+                error = "records of batches " + std::to_string(*seq) + " and " + std::to_string(n) + " are mixed";
+            if (!seq) seq = n;
+        });
+        std::string pref;
+        ok = ok && query("SELECT value FROM prefs WHERE key='seq'", [&](sqlite3_stmt* s) { pref = text(s, 0); });
+        if (ok && error.empty() && seq && pref != std::to_string(*seq))
+            error = "the preference holds batch " + pref + ", the records " + std::to_string(*seq);
+        if (error.empty() && rows != 0 && rows != 6) error = std::to_string(rows) + " records instead of 6";
+    }
+    sqlite3_close(db);
+    if (!ok || !error.empty()) {
+        if (error.empty()) error = "unreadable";
+        return std::nullopt;
+    }
+    return seq.value_or(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string writer;
+    int kills = 300;
+    unsigned seed = std::random_device{}();
+    fs::path dir = fs::current_path() / ("store-kill-" + std::to_string(getpid()));
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--writer") writer = argv[i + 1];
+        else if (a == "--kills") kills = std::atoi(argv[i + 1]);
+        else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--dir") dir = argv[i + 1];
+    }
+    if (writer.empty() || kills <= 0) {
+        std::fprintf(stderr, "usage: store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR]\n");
+        return 2;
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::mt19937 rng(seed);
+    // Mostly while batches are committing; some during start-up (open, check, recovery of the log).
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+
+    std::int64_t stored = 0, lastCommitted = 0, batches = 0;
+    for (int k = 1; k <= kills; ++k) {
+        Run run = KillAfter(writer, dir, std::chrono::microseconds(delayUs(rng)));
+        std::string error;
+        if (run.refused) error = "the writer exited by itself (it found mixed or unwritable records)";
+        if (error.empty() && run.ready >= 0 && run.ready != stored)
+            error = "the store read batch " + std::to_string(run.ready) + " where " + std::to_string(stored) + " was";
+        if (run.committed >= 0) lastCommitted = run.committed;
+        std::optional<std::int64_t> found;
+        if (error.empty()) found = Check(dir, error);
+        // Committed and reported: it must be there. The batch being written when the kill came may be too.
+        if (found && *found != lastCommitted && *found != lastCommitted + 1)
+            error = "the file holds batch " + std::to_string(*found) + " but batch " + std::to_string(lastCommitted) +
+                    " was committed last";
+        if (!error.empty()) {
+            std::fprintf(stderr, "kill %d of %d (seed %u): %s\n", k, kills, seed, error.c_str());
+            return 1;
+        }
+        batches += *found - stored;
+        stored = lastCommitted = *found;
+    }
+    std::printf("%d kills, %lld batches committed, every check passed (seed %u)\n", kills,
+                static_cast<long long>(batches), seed);
+    fs::remove_all(dir);
+    return 0;
+}
