@@ -143,12 +143,12 @@ std::string FormatReport(const SimStats& s, const SimOptions& opt, const BlockTy
     out += fmt::format("moves/game {:.2f}  lines/put {:.4f}\n", static_cast<double>(s.moves) / games,
                        s.moves ? static_cast<double>(s.lines) / static_cast<double>(s.moves) : 0.0);
     out += "games ending in bracket:\n";
-    int lower = 0;
+    std::int64_t lower = 0;
     for (std::size_t b = 0; b < s.endBracket.size(); ++b) {
         std::string label = b < brackets.BlockTypeConfig.size()
                                 ? fmt::format("{}..{}", lower, brackets.BlockTypeConfig[b].maxScore)
                                 : std::string("above all");
-        if (b < brackets.BlockTypeConfig.size()) lower = brackets.BlockTypeConfig[b].maxScore + 1;
+        if (b < brackets.BlockTypeConfig.size()) lower = std::int64_t{brackets.BlockTypeConfig[b].maxScore} + 1;
         out += fmt::format("  {:>2} {:<16} {:6.2f}%\n", b, label, 100.0 * static_cast<double>(s.endBracket[b]) / games);
     }
     return out;

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         const char* v = argv[++i];
         long long n = 0;
         if (a == "--games") {
-            if (!ParseInt(v, 1, n)) return Usage("--games needs a positive integer");
+            // Every score is kept for the percentiles: 4 bytes a game.
+            if (!ParseInt(v, 1, n) || n > 100000000) return Usage("--games needs an integer in 1..100000000");
             opt.games = n;
         } else if (a == "--seed") {
             if (!ParseInt(v, 0, n)) return Usage("--seed needs a non-negative integer");
