@@ -76,7 +76,10 @@ engine::Routine TimeManager::Poll() {
             request.url = Url();
             request.followRedirects = true;
             engine::Http::Send(std::move(request), [answer](const engine::HttpResponse& r) { *answer = r; });
-            co_await engine::Until([answer] { return answer->has_value(); });
+            // A named awaiter with a plain pointer capture: g++ 12 destroys temporaries of a co_await
+            // expression twice, which a shared_ptr captured in a temporary lambda does not survive.
+            engine::Until answered([a = answer.get()] { return a->has_value(); });
+            co_await answered;
             now_ = FromAnswer(**answer);
         }
         co_await engine::RealSeconds(1.f);
