@@ -1,0 +1,256 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+
+// Screen rectangle covering a rect's corners (clips are axis-aligned).
+Rect ScreenBounds(const Affine& toScreen, const RectTransform& rt) {
+    Vec3 c[4];
+    rt.GetWorldCorners(c);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto& p : c) {
+        Vec3 s = toScreen.Apply(p);
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Camera-space placement: the orthographic camera maps world units to pixels linearly.
+double CameraSortKey(const Camera& c) { return c.depth() * RenderSystem::kCameraKeySpan; }
+Affine CameraWorldToScreen(const Camera& c) {
+    float ppu = c.pixelsPerUnit();
+    Vec3 p = c.transform()->position();
+    return {ppu, 0, 0, -ppu, Screen::width() / 2.f - p.x * ppu, Screen::height() / 2.f + p.y * ppu, -p.z};
+}
+Vec3 CameraPosition(const Camera& c) { return c.transform()->position(); }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// One walk for drawing and hit-testing, so both see the same tree, groups and clips.
+struct Walk {
+    const Canvas* canvas = nullptr;
+    Affine toScreen;
+    Renderer* renderer = nullptr;       // drawing
+    Vec2 point;                         // hit-testing
+    std::vector<Graphic*>* hits = nullptr;
+    std::vector<Rect> clips;
+
+    void Visit(GameObject* go, float alpha, bool blocks) {
+        if (!go->activeInHierarchy()) return;
+        if (go != canvas->gameObject()) {
+            for (auto& c : go->components())
+                if (auto* nested = dynamic_cast<Canvas*>(c.get()); nested && nested->enabled() && !nested->isRootCanvas() &&
+                                                                   nested->overrideSorting())
+                    return;  // drawn by its own pass
+        }
+        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        if (rt) rt->EnsureLayout();
+        bool masked = false;
+        for (auto& c : go->components()) {
+            Component* comp = c.get();
+            if (!comp->enabled()) continue;
+            if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+                alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+            } else if (rt && !masked && dynamic_cast<RectMask*>(comp)) {
+                Rect r = ScreenBounds(toScreen, *rt);
+                clips.push_back(clips.empty() ? r : Intersect(clips.back(), r));
+                if (renderer) renderer->PushClip(r);
+                masked = true;
+            }
+        }
+        for (auto& c : go->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            if (renderer) {
+                if (alpha > 0) g->Draw({*renderer, toScreen * go->transform()->worldMatrix(), alpha});
+            } else if (blocks && g->raycastTarget && (clips.empty() || clips.back().Contains(point))) {
+                Vec3 local = (toScreen * go->transform()->worldMatrix()).Inverse().Apply({point.x, point.y});
+                if (g->HitTest({local.x, local.y})) hits->push_back(g);
+            }
+        }
+        const auto& kids = go->transform()->children();
+        for (std::size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject(), alpha, blocks);
+        if (masked) {
+            clips.pop_back();
+            if (renderer) renderer->PopClip();
+        }
+    }
+};
+
+}  // namespace
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+bool Canvas::drawsOwnPass() const { return isRootCanvas() || overrideSorting_; }
+
+void Canvas::Awake() {
+    EventSystem::Install();
+    if (!rectTransform()) LogF("Canvas on {}: the object needs a RectTransform (GameObject::CreateWith)", name());
+    Screen::changed.Add([this] { RefreshRoot(); }, this);
+    RefreshRoot();
+}
+
+void Canvas::OnDestroy() { Screen::changed.Remove(static_cast<const void*>(this)); }
+
+void Canvas::OnEnable() {
+    Enabled().push_back(this);
+    RefreshRoot();
+    UpdatePass();
+}
+
+void Canvas::OnDisable() {
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (pass_) RenderSystem::RemovePass(pass_);
+    pass_ = 0;
+}
+
+double Canvas::sortKey() const {
+    // Sorting orders of the range games use (-30000..30000) stay inside one camera's key span.
+    double order = std::clamp(sortingOrder_, -30000, 30000) / 100000.0;
+    if (mode_ == RenderMode::ScreenSpaceCamera && camera_) return CameraSortKey(*camera_) + 500.0 + order * 100;
+    return RenderSystem::kOverlayKey + sortingOrder_;
+}
+
+void Canvas::UpdatePass() {
+    if (!isActiveAndEnabled()) return;
+    bool own = drawsOwnPass();
+    if (own && !pass_) {
+        pass_ = RenderSystem::AddPass(sortKey(), [this](Renderer& r) { Draw(r); });
+    } else if (!own && pass_) {
+        RenderSystem::RemovePass(pass_);
+        pass_ = 0;
+    } else if (pass_) {
+        RenderSystem::SetPassKey(pass_, sortKey());
+    }
+}
+
+void Canvas::SetRenderMode(RenderMode m) {
+    mode_ = m;
+    RefreshRoot();
+    UpdatePass();
+}
+void Canvas::SetWorldCamera(Camera* camera) {
+    camera_ = camera;
+    RefreshRoot();
+    UpdatePass();
+}
+void Canvas::SetPlaneDistance(float d) {
+    planeDistance_ = d;
+    RefreshRoot();
+}
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    UpdatePass();
+}
+void Canvas::SetOverrideSorting(bool v) {
+    overrideSorting_ = v;
+    UpdatePass();
+}
+void Canvas::SetScaleFactor(float s) {
+    scaleFactor_ = s > 0 ? s : 1.f;
+    RefreshRoot();
+}
+
+Affine Canvas::worldToScreen() const {
+    if (mode_ == RenderMode::ScreenSpaceCamera && camera_) return CameraWorldToScreen(*camera_);
+    return {1, 0, 0, -1, 0, static_cast<float>(Screen::height()), 0};
+}
+
+bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) const {
+    Affine inv = worldToScreen().Inverse();
+    world = inv.Apply({screen.x, screen.y, 0});
+    if (mode_ == RenderMode::ScreenSpaceCamera && camera_) world.z = transform()->position().z;
+    return true;
+}
+
+Vec2 Canvas::WorldToScreen(Vec3 world) const { return worldToScreen().Apply(world).xy(); }
+
+void Canvas::RefreshRoot() {
+    auto* rt = rectTransform();
+    if (!rt || !isRootCanvas()) return;
+    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scaleFactor_ = scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Vec2 size{w / scaleFactor_, h / scaleFactor_};
+    if (!(rt->anchorMin() == Vec2{0, 0}) || !(rt->anchorMax() == Vec2{0, 0})) rt->SetAnchors({0, 0}, {0, 0});
+    if (!(rt->pivot() == Vec2{0.5f, 0.5f})) rt->SetPivot({0.5f, 0.5f});
+    if (!(rt->sizeDelta() == size)) rt->SetSizeDelta(size);
+    // The root spans the screen: the overlay's world is screen pixels (y up); a camera canvas spans the
+    // camera's view at the plane distance, in world units.
+    Vec3 pos{w / 2, h / 2, 0};
+    float unit = scaleFactor_;
+    if (mode_ == RenderMode::ScreenSpaceCamera && camera_) {
+        Affine toWorld = CameraWorldToScreen(*camera_).Inverse();
+        pos = toWorld.Apply({w / 2, h / 2, 0});
+        pos.z = CameraPosition(*camera_).z + planeDistance_;
+        unit = scaleFactor_ * std::fabs(toWorld.a);
+    }
+    if (!(rt->localPosition() == pos)) rt->SetLocalPosition(pos);
+    if (!(rt->localScale() == Vec3{unit, unit, 1})) rt->SetLocalScale({unit, unit, 1});
+    if (rt->localRotationZ() != 0) rt->SetLocalRotationZ(0);
+}
+
+void Canvas::Draw(Renderer& r) {
+    if (!isActiveAndEnabled()) return;
+    RefreshRoot();
+    Walk w;
+    w.canvas = this;
+    w.toScreen = worldToScreen();
+    w.renderer = &r;
+    w.Visit(gameObject(), 1.f, true);
+}
+
+void Canvas::Raycast(Vec2 screen, std::vector<Graphic*>& hits) {
+    if (!isActiveAndEnabled()) return;
+    RefreshRoot();
+    std::vector<Graphic*> found;
+    Walk w;
+    w.canvas = this;
+    w.toScreen = worldToScreen();
+    w.point = screen;
+    w.hits = &found;
+    w.Visit(gameObject(), 1.f, true);
+    hits.insert(hits.end(), found.rbegin(), found.rend());  // last drawn is top-most
+}
+
+std::vector<Canvas*> Canvas::ByDrawOrderTopFirst() {
+    std::vector<Canvas*> v;
+    for (Canvas* c : Enabled())
+        if (c->drawsOwnPass()) v.push_back(c);
+    // Draw order: by key, equal keys in enabling order (the order their passes were added).
+    std::stable_sort(v.begin(), v.end(), [](Canvas* a, Canvas* b) { return a->sortKey() < b->sortKey(); });
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
+}  // namespace engine::ui
