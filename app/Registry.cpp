@@ -3,6 +3,7 @@
 #include "framework/audio/AudioClipSetting.h"
 #include "framework/res/ResManager.h"
 #include "framework/settings/ConstantSetting.h"
+#include "game/GameTemplates.h"
 #include "game/SettingsAssets.h"
 
 void RegisterAll() {
@@ -10,4 +11,5 @@ void RegisterAll() {
     res->RegisterSettingsType<TamoFramework::ConstantSetting>();
     res->RegisterSettingsType<TamoFramework::AudioClipSetting>();
     game::RegisterSettingsAssets();
+    game::RegisterGameTemplates();
 }

@@ -1,7 +1,11 @@
 #include "app/Scenes.h"
 
-void RegisterScenes() { engine::SceneManager::SetBuildList({}); }
+#include "app/GameScene.h"
+#include "game/GameManager.h"
+
+// Until the menu scene exists, build index 0 is the game scene.
+void RegisterScenes() { engine::SceneManager::SetBuildList({GameScene()}); }
 
 engine::SceneBuilder LaunchScene() {
-    return {"Launch", [] {}};
+    return {"Launch", [] { engine::GameObject::Create("GameLaunch")->AddComponent<game::GameLaunch>(); }};
 }

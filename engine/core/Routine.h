@@ -7,6 +7,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -99,9 +100,16 @@ struct RealSeconds {
     void await_resume() const {}
 };
 
+// g++ 12 destroys a lambda temporary that owns captures inside a co_await operand at a wrong address
+// (seen here: a shared_ptr capture freed twice), so such a predicate must be a named variable:
+//   auto arrived = [answer] { return answer->has_value(); };
+//   co_await Until(arrived);
+// Predicates without owning captures ([&], [this]) may be written in place.
 struct Until {
     std::function<bool()> pred;
-    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+        requires(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+    explicit Until(F&& p) : pred(std::forward<F>(p)) {}
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) { detail::SetWait(h, detail::WaitKind::Until, 0, std::move(pred)); }
     void await_resume() const {}

@@ -41,7 +41,8 @@ engine::Routine LoadingManager::LoadRoutine(std::string sceneName) {
         if (shown < 100) co_await engine::NextFrame();
     }
     op->allowSceneActivation = true;
-    co_await engine::Until([op] { return op->isDone(); });
+    auto active = [op] { return op->isDone(); };
+    co_await engine::Until(active);
     co_await engine::NextFrame();
 }
 

@@ -117,3 +117,27 @@ TEST(Routines, StoppingItselfMidStepIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A predicate owning its captures is passed by name (see Until); its captures live exactly as long as
+// the wait, once each.
+TEST(Routines, UntilKeepsANamedPredicateAliveForTheWait) {
+    auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    int resumed = 0;
+    auto body = [&resumed](std::shared_ptr<int> t) -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            auto ready = [t] { return *t >= 0; };
+            co_await Until(ready);
+            ++resumed;
+        }
+    };
+    r->StartRoutine(body(std::move(token)));
+    for (int i = 0; i < 5; ++i) Loop::Frame(0.1f);
+    EXPECT_EQ(resumed, 3);
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace

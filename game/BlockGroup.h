@@ -1,0 +1,74 @@
+#pragma once
+// The piece the player moves: a shape of one-coloured blocks, small in its tray slot, full size above the
+// finger while dragged, put on the board when released over a valid landing.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Tween.h"
+#include "game/GameTypes.h"
+#include "game/rules/BlockGroupData.h"
+
+namespace game {
+
+class Block;
+class Square;
+
+class BlockGroup : public engine::Component {
+public:
+    static inline engine::Event<BlockGroup*> GroupTouchedEvent;
+    static inline engine::Event<BlockGroup*> GroupDragEvent;
+    static inline engine::Event<BlockGroup*> GroupPutEvent;
+
+    float tempUpPos = 0;
+    float tempUpFactor = 0;
+    std::vector<Block*> cubes;
+    std::vector<Square*> TargetSquares;  // empty: no target
+    const rules::BlockGroupData* Data = nullptr;
+    rules::Shape shape;  // Data's masks, for the board's searches
+    GroupStatus Status = GroupStatus::Enable;
+    bool IsCourse = false;
+    engine::Ref<engine::GameObject> vaildHint;
+    engine::Ref<engine::GameObject> noVaildHint;
+    bool isPreSetStorage = false;
+    bool isHint = false;
+    PutStatus _putStatus = PutStatus::NoVaild;
+
+    // The block container (the group's one child) that carries the tray-size scale.
+    engine::Transform* container() const;
+
+    void InitWithData(const rules::BlockGroupData* data);
+    void OnTheMouseDown();
+    void OnTheMouseDrag();
+    void OnTheMouseUp();
+    void DownBlock();
+    void Larger();
+    void Smaller();
+    void RefreshCubeScale();
+    void ResetPosition();
+    bool EnablePut() const;
+    void SetStatus(GroupStatus status);
+    void SetCubeStatus(GroupStatus status);
+    void SetOriginColor(BlockColorType c);
+    void SetTargetColor(BlockColorType c);
+    void SetGroupColor(BlockColorType c);
+    void SetCubeAlpha(float alpha);
+    void SetCubeUp();
+    void ShowThisBlockSelected(bool flag);
+    void CloseHint();
+    engine::Vec3 GetGroupCenter() const;
+    void SetCourseBlock(bool flag);
+
+
+private:
+    void ForCubes(void (Block::*fn)());
+    engine::Tween _courseTween;
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumTable<game::PutStatus> {
+    static constexpr std::pair<game::PutStatus, std::string_view> entries[] = {{game::PutStatus::Vaild, "Vaild"},
+                                                                             {game::PutStatus::NoVaild, "NoVaild"}};
+};

@@ -1,0 +1,87 @@
+#include "game/GameDataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/GameSaveDataManager.h"
+#include "game/GameSound.h"
+#include "game/SettingsAssets.h"
+#include "game/UserGameDataManager.h"
+#include "net/game_service/CpDataManager.h"
+#include "platform/PlatformDataHelper.h"
+
+namespace game {
+
+void GameDataManager::Awake() {
+    if (!inst) {
+        static const bool registered = (engine::World::OnReset([] { _gameProcess = GameProcess::Gameing; }), true);
+        (void)registered;
+    }
+    inst = this;
+}
+
+void GameDataManager::Update() { duration += engine::Time::deltaTime(); }
+
+void GameDataManager::SetGameProcess(GameProcess p) {
+    _gameProcess = p;
+    GameSaveDataManager::Instance()->data.gameProcess = p;
+}
+
+GameSaveData& GameDataManager::Data() { return GameSaveDataManager::Instance()->data; }
+
+void GameDataManager::Inits() {
+    if (Data().gameProcess == GameProcess::Revival) GameSaveDataManager::Instance()->ResetData();
+    SetGameProcess(GameProcess::Gameing);
+    _combo = 0;
+    _comboMax = 0;
+    duration = 0;
+}
+
+void GameDataManager::AddScore(int value) { Data().curScore += value; }
+
+void GameDataManager::CalcCrushCount(int crushCount) {
+    int& continueCrush = Data().continueCrush;
+    if (crushCount != 0) {
+        ++_combo;
+        ++continueCrush;
+        noCrushCount = 0;
+        if (continueCrush > _comboMax) _comboMax = continueCrush;
+    } else {
+        ++noCrushCount;
+        if (noCrushCount >= 3) continueCrush = -1;
+    }
+}
+
+void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
+    if (_gameProcess != GameProcess::Gameing) return;
+    GameSaveData& save = Data();
+    if (!isRevialGiveup) {
+        const auto& limit = GameSettings::Instance()->reliveLimit;
+        const int reliveMax = CpDataManager::Instance()->onceGameData.perGameReliveMax;
+        if (duration >= static_cast<float>(limit.gameTime) && save.curScore >= limit.score &&
+            save.reliveTimes < reliveMax && PlatformDataHelper::IsRedVersion()) {
+            ++save.reliveTimes;
+            SetGameProcess(GameProcess::Revival);
+            GameSound::Play("game_over");  // the revival screen that follows is not built yet
+            return;
+        }
+    }
+    if (hasEnableGroup) return;
+    SetGameProcess(GameProcess::Over);
+    OnGameFail(isRevialGiveup);
+}
+
+void GameDataManager::OnGameFail(bool /*isRevialGiveup*/) {
+    engine::LogF("当前积分{}", Data().curScore);
+    RecordTheTop(true);
+}
+
+void GameDataManager::RecordTheTop(bool isUpload) {
+    GameData& best = CpDataManager::Instance()->data.game;
+    const int score = Data().curScore;
+    if (score > best.bestScore) best.bestScore = score;
+    if (score > best.weekBest && isUpload) best.weekBest = score;
+    UserGameDataManager::Instance()->Save();
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// The state of one game: its process, score and combo counters and running time; decides at the moment
+// no group fits whether a revival is offered or the game is over.
+#include "engine/core/Component.h"
+#include "game/GameSaveData.h"
+#include "game/GameTypes.h"
+
+namespace game {
+
+class GameDataManager : public engine::Component {
+public:
+    static inline engine::Ref<GameDataManager> inst;
+
+    static GameProcess gameProcess() { return _gameProcess; }
+    static void SetGameProcess(GameProcess p);
+
+    float duration = 0;
+    int noCrushCount = 0;
+    int _combo = 0;
+    int _comboMax = 0;
+
+    GameSaveData& Data();
+    void Inits();
+    void AddScore(int value);
+    void CalcCrushCount(int crushCount);
+    void CheckOver(bool hasEnableGroup, bool isRevialGiveup);
+    void RecordTheTop(bool isUpload);
+    void OnGameFail(bool isRevialGiveup);  // isRevialGiveup picks the result screen's timing, once it exists
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    static inline GameProcess _gameProcess = GameProcess::Gameing;
+};
+
+}  // namespace game

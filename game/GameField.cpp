@@ -1,0 +1,386 @@
+#include "game/GameField.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+#include "framework/res/PoolManager.h"
+#include "framework/res/ResManager.h"
+#include "game/Block.h"
+#include "game/BlockGroup.h"
+#include "game/EngineRandom.h"
+#include "game/GameDataManager.h"
+#include "game/GameSaveDataManager.h"
+#include "game/GameSound.h"
+#include "game/SettingsAssets.h"
+#include "game/Square.h"
+#include "game/UserGameDataManager.h"
+#include "game/rules/Scoring.h"
+
+namespace game {
+
+void GameField::Awake() { inst = this; }
+
+void GameField::OnEnable() {
+    BlockGroup::GroupTouchedEvent.Add([this](BlockGroup* g) { OnGroupTouched(g); }, this);
+    BlockGroup::GroupDragEvent.Add([this](BlockGroup* g) { OnGroupDrag(g); }, this);
+    BlockGroup::GroupPutEvent.Add([this](BlockGroup* g) { OnGroupPut(g); }, this);
+}
+
+void GameField::OnDisable() {
+    BlockGroup::GroupTouchedEvent.Remove(static_cast<const void*>(this));
+    BlockGroup::GroupDragEvent.Remove(static_cast<const void*>(this));
+    BlockGroup::GroupPutEvent.Remove(static_cast<const void*>(this));
+}
+
+void GameField::Update() {
+    _adCountDown += engine::Time::deltaTime();
+    if (_adCountDown >= static_cast<float>(GameSettings::Instance()->gameAdLimit.gameTime)) _adIsReady = true;
+}
+
+std::vector<BlockColorType>& GameField::vaildColors() { return GameSaveDataManager::Instance()->data.validColors; }
+
+const rules::Generator& GameField::generator() {
+    if (!_generator)
+        _generator = std::make_unique<rules::Generator>(*BlockGroupDataService::Instance(), *BlockTypeCtrlService::Instance());
+    return *_generator;
+}
+
+void GameField::OnSquareChanged(const Square& square) {
+    const int id = square.id;
+    const rules::Mask bit = rules::Mask{1} << id;
+    _board.filled &= ~bit;
+    _board.fixed &= ~bit;
+    _preCrush &= ~bit;
+    if (Block* b = square.block.get()) {
+        _board.Set(id, b->blockType);
+        if (b->isPreCrush) _preCrush |= bit;
+    }
+}
+
+void GameField::ForBoardBlocks(void (*fn)(Block&)) {
+    for (Square* s : _squares)
+        if (Block* b = s->block.get()) fn(*b);
+}
+
+void GameField::Init() {
+    GameSound::Play("new_game");
+    if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->Inits();
+    InitBoard();
+    LoadGameData();
+    UpdateGroupStatus(false);
+}
+
+void GameField::InitBoard() {
+    if (!isInit) {
+        isInit = true;
+        const float X = fieldSize.x, Y = fieldSize.y, w = sqSize.x, h = sqSize.y;
+        for (int i = 0; i < rowMax; ++i) {
+            for (int j = 0; j < colMax; ++j) {
+                auto* sq = TamoFramework::ResManager::Instance()->CreateEntity<Square>(squareTemplate, boardField.get());
+                if (!sq) {
+                    engine::LogF("GameField: no square template named {}", squareTemplate);
+                    return;
+                }
+                sq->id = i * colMax + j;
+                sq->transform()->SetLocalPosition({w * (j - (X - 1) / 2), h * ((Y - 1) / 2 - i), 0});
+                sq->transform()->SetLocalRotationZ(0);
+                sq->transform()->SetLocalScale({1, 1, 1});
+                sq->Delta = {i, j};
+                sq->hitSize = sqSize;
+                _squares.push_back(sq);
+            }
+        }
+        GetFieldRect();
+        return;
+    }
+    for (Square* s : _squares) {
+        s->ShowSelected(false);
+        if (Block* b = s->block.get()) {
+            TamoFramework::PoolMgrExternal::Recycle(b->gameObject());
+            s->SetBlock(nullptr);
+        }
+    }
+}
+
+void GameField::GetFieldRect() {
+    if (_squares.empty()) return;
+    float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
+    for (Square* s : _squares) {
+        engine::Vec3 p = s->transform()->position();
+        xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
+    }
+    fieldRect = {xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
+void GameField::ClearShadow() {
+    for (Square* s : _squares) s->ShowShadow(false);
+}
+
+void GameField::OnGroupTouched(BlockGroup* group) {
+    for (Square* s : _squares) s->ShowSelected(false);
+    if (group->isHint) group->ShowThisBlockSelected(true);
+    _checkPutList.clear();
+}
+
+void GameField::OnGroupDrag(BlockGroup* group) {
+    bool valid = true;
+    for (Block* cube : group->cubes) {
+        cube->ParentSquare = nullptr;
+        cube->Up();
+        engine::Vec3 p = cube->transform()->position();
+        for (Square* s : _squares) {
+            if (!s->block && s->isCanPut && s->ContainPos(p)) {
+                cube->ParentSquare = s;
+                break;
+            }
+        }
+        valid = valid && cube->ParentSquare;
+    }
+    if (!valid) {
+        ForBoardBlocks([](Block& b) {
+            b.SetCubeColor(b.originColorType);
+            b.SetStatus(GroupStatus::Enable);
+        });
+        _checkPutList.clear();
+        ClearShadow();
+        return;
+    }
+    ClearShadow();
+    for (Block* cube : group->cubes) cube->ParentSquare->ShowShadow(true);
+
+    bool same = !_checkPutList.empty() && _checkPutList.size() == group->cubes.size();
+    for (std::size_t k = 0; same && k < group->cubes.size(); ++k)
+        same = _checkPutList[k] == group->cubes[k]->ParentSquare->id;
+    if (same) return;
+
+    _checkPutList.clear();
+    ForBoardBlocks([](Block& b) { b.SetCubeColor(b.originColorType); });
+    for (Block* cube : group->cubes) _checkPutList.push_back(cube->ParentSquare->id);
+    ForBoardBlocks([](Block& b) { b.SetStatus(GroupStatus::Enable); });
+    OnCheckShowBlockCrush(group);
+}
+
+Block* GameField::CheckSquareBlock(int idx, std::vector<Block*>& tempList) {
+    Block* b = _squares[static_cast<std::size_t>(idx)]->block.get();
+    if (b) tempList.push_back(b);
+    return b;
+}
+
+void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
+    rules::Mask landing = 0;
+    for (int id : _checkPutList) landing |= rules::Mask{1} << id;
+    rules::LineSet lines = rules::PreviewLines(_board.filled, landing);
+    if (lines.Count() == 0 || group->cubes.empty()) return;
+    std::vector<Block*> preview;
+    for (int r = 0; r < rowMax; ++r)
+        if ((lines.rows >> r) & 1)
+            for (int c = 0; c < colMax; ++c) CheckSquareBlock(r * colMax + c, preview);
+    for (int c = 0; c < colMax; ++c)
+        if ((lines.cols >> c) & 1)
+            for (int r = 0; r < rowMax; ++r) CheckSquareBlock(r * colMax + c, preview);
+    const BlockColorType color = group->cubes.front()->blockColorType;
+    for (Block* b : preview) b->SetCubeColor(color);
+    for (Block* b : preview) b->ShowPreCrush();
+}
+
+void GameField::OnGroupPut(BlockGroup* group) {
+    engine::Ref<BlockGroup> alive = group;
+    putPos = group->GetGroupCenter();
+    for (Block* cube : group->cubes) cube->PutDown();
+    GoCrush(group);
+    if (alive) {
+        if (group->isHint) group->ShowThisBlockSelected(false);
+        std::erase_if(_cubeGroups, [group](const engine::Ref<BlockGroup>& g) { return g.get() == group; });
+        engine::Destroy(group->gameObject());
+    }
+    ForBoardBlocks([](Block& b) { b.SetStatus(GroupStatus::Enable); });
+    bool anyLeft = std::any_of(_cubeGroups.begin(), _cubeGroups.end(), [](auto& g) { return bool(g); });
+    if (anyLeft)
+        UpdateGroupStatus(true);
+    else
+        SpawnGroups();
+}
+
+void GameField::GoCrush(BlockGroup* curPutBlock) {
+    _blockCrushes = BlockCrush{};
+    for (Square* s : _squares) s->ResetCrushStatus();
+    _crushList.clear();
+    RowCrush();
+    ColCrush();
+    SoundAndShow(curPutBlock);
+    StatisScore(curPutBlock);
+    CrushBlock();
+}
+
+void GameField::RowCrush() {
+    rules::LineSet full = rules::FullLines(_board);
+    for (int i = 0; i < rowMax; ++i) {
+        if (!((full.rows >> i) & 1)) continue;
+        ++_blockCrushes.row;
+        _blockCrushes.rowForEffects.push_back(i);
+        for (int j = 0; j < colMax; ++j) {
+            Square* s = _squares[static_cast<std::size_t>(i * colMax + j)];
+            ++s->preNormalCrushCount;
+            s->SetBlockPre(true);
+            _crushList.push_back(s->block.get());
+        }
+    }
+}
+
+void GameField::ColCrush() {
+    // Columns are found on the board as it was before the rows were marked: marks do not empty squares.
+    rules::LineSet full = rules::FullLines(_board);
+    for (int j = 0; j < colMax; ++j) {
+        if (!((full.cols >> j) & 1)) continue;
+        ++_blockCrushes.col;
+        _blockCrushes.colForEffects.push_back(j);
+        for (int i = 0; i < rowMax; ++i) {
+            Square* s = _squares[static_cast<std::size_t>(i * colMax + j)];
+            ++s->preNormalCrushCount;
+            s->isColCrush = true;
+            s->SetBlockPre(true);
+            _crushList.push_back(s->block.get());
+        }
+    }
+}
+
+void GameField::SoundAndShow(BlockGroup* curPutBlock) {
+    ShowCrushEffect(curPutBlock, _blockCrushes.rowForEffects, _blockCrushes.colForEffects);
+}
+
+void GameField::ShowCrushEffect(BlockGroup* curPutBlock, const std::vector<int>& rowForEffects,
+                                const std::vector<int>& colForEffects) {
+    if (curPutBlock->cubes.empty()) return;
+    auto color = static_cast<std::size_t>(curPutBlock->cubes.front()->blockColorType);
+    if (color >= crushEffects.size()) return;
+    auto* res = TamoFramework::ResManager::Instance();
+    for (int x : rowForEffects) {
+        engine::GameObject* fx = res->CreateEntity(crushEffects[color], transform());
+        if (!fx) return;
+        fx->transform()->SetPosition({0, _squares[static_cast<std::size_t>(x * 8 + 4)]->transform()->position().y, 0});
+    }
+    for (int x : colForEffects) {
+        engine::GameObject* fx = res->CreateEntity(crushEffects[color], transform());
+        if (!fx) return;
+        fx->transform()->SetLocalRotationZ(90);
+        fx->transform()->SetLocalPosition({_squares[static_cast<std::size_t>(40 + x)]->transform()->position().x, 0, 0});
+    }
+}
+
+void GameField::StatisScore(BlockGroup* curPutBlock) {
+    const int L = _blockCrushes.row + _blockCrushes.col;
+    const int n = static_cast<int>(curPutBlock->cubes.size());
+    _blockCrushes.crushCount = L;
+    GameSaveData& save = GameSaveDataManager::Instance()->data;
+    if (L > 0) {
+        ++save.totalCrush;
+        ++save.tempCrushCnt;
+        if (L == 2) ++save.lots_crush2;
+        if (L == 3) ++save.lots_crush3;
+        if (L >= 4) ++save.lots_crush4;
+    }
+    GameDataManager* gdm = GameDataManager::inst.get();
+    if (gdm) gdm->CalcCrushCount(L);
+    const int add = rules::MoveScore(n, L, save.continueCrush);
+    if (L > 0) GameSound::Play(rules::ComboSoundName(L, save.continueCrush));
+    _blockCrushes.score = add;
+    if (gdm) {
+        gdm->AddScore(add);
+        gdm->RecordTheTop(false);
+    }
+}
+
+void GameField::CrushBlock() {
+    for (Square* s : _squares) s->CrushBlock();
+}
+
+void GameField::UpdateGroupStatus(bool isCheckData) {
+    bool anyFits = false;
+    for (auto& g : _cubeGroups) {
+        if (!g) continue;
+        CheckPutBlock(g.get());
+        anyFits = anyFits || g->Status != GroupStatus::Disable;
+    }
+    CheckRefreshHint();
+    if (!anyFits && isCheckData) {
+        engine::Log("no valid group!");
+        if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->CheckOver(false, false);
+    }
+}
+
+void GameField::CheckPutBlock(BlockGroup* group) {
+    rules::PlacementResult r = rules::CheckPutBlock(group->shape, blocked(), EngineRandom::Get());
+    if (!(group->IsCourse && r.candidates > 0)) group->SetStatus(r.status);
+    group->TargetSquares.clear();
+    if (r.target >= 0)
+        for (int id : rules::TargetSquares(group->shape, r.target))
+            group->TargetSquares.push_back(_squares[static_cast<std::size_t>(id)]);
+    group->_putStatus = r.putStatus();
+}
+
+bool GameField::CheckBlockCanCrush(const rules::BlockGroupData* data) {
+    return data && rules::CheckBlockCanCrush(rules::Shape::From(*data), blocked());
+}
+
+void GameField::CheckRefreshHint() {
+    int D = 0, N = 0;
+    for (auto& g : _cubeGroups)
+        if (g) {
+            ++N;
+            D += g->Status == GroupStatus::Disable;
+        }
+    if ((D == 2 && N == 3) || (D == 1 && N == 2)) {
+        if (UserGameDataManager::Instance()->RefreshItemCount() >= 1) refreshHintShown = true;
+    } else {
+        refreshHintShown = false;
+    }
+    for (auto& g : _cubeGroups)
+        if (g) g->isHint = false;
+    for (auto& g : _cubeGroups) {
+        if (g && g->Status == GroupStatus::OnlyOne) {
+            g->isHint = true;
+            g->ShowThisBlockSelected(true);
+            break;
+        }
+    }
+}
+
+void GameField::ResetGameField() {
+    for (Square* s : _squares)
+        if (Block* b = s->block.get()) b->Crush();
+}
+
+void GameField::ShakeBorad() {
+    engine::Transform* board = boardField.get();
+    if (!board) return;
+    engine::Tween::RewindTarget(board);
+    engine::Tween::KillTarget(board);
+    board->SetLocalPosition({0, 0, 0});
+    engine::Tween::ShakePosition(board, 0.4f, 0.1f, 70, 360, false, true).OnComplete([ref = engine::Ref(board)] {
+        if (ref) ref->SetLocalPosition({0, 0, 0});
+    });
+}
+
+void GameField::LoadGameData() {
+    GameSaveData& save = GameSaveDataManager::Instance()->data;
+    for (const SquareSaveData& sq : save.squareData)
+        if (sq.id >= 0 && sq.id < static_cast<int>(_squares.size()))
+            _squares[static_cast<std::size_t>(sq.id)]->SpawnBlock(BlockType::Normal, sq.colorType);
+    if (save.validColors.empty()) save.validColors = rules::PickGameColors(EngineRandom::Get());
+    if (save.blockData.empty()) {
+        SpawnGroups();
+        return;
+    }
+    DestroyTray();
+    const auto groups = save.blockData;  // SpawnGroupForce may reach the record
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        _cubeGroups.emplace_back();
+        SpawnGroupForce(static_cast<int>(i), groups[i].id, groups[i].colorType);
+    }
+}
+
+}  // namespace game

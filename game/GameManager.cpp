@@ -1,0 +1,37 @@
+#include "game/GameManager.h"
+
+#include "engine/core/SceneManager.h"
+#include "game/GameDataManager.h"
+#include "game/GameField.h"
+#include "game/GameSaveDataManager.h"
+#include "game/UserGameDataManager.h"
+#include "net/game_service/CpDataManager.h"
+
+namespace game {
+
+void GameManager::Awake() { inst = this; }
+
+void GameManager::Start() { Inits(); }
+
+void GameManager::Inits() {
+    ++UserGameDataManager::Instance()->data.gameCount;
+    if (GameField* field = GameField::inst.get()) field->Init();
+    // No game service is reached from here yet: the configuration is taken as answered.
+    OnGameInfoResponse();
+}
+
+void GameManager::OnGameInfoResponse() {
+    if (!GameSaveDataManager::Instance()->data.isSaved)
+        UserGameDataManager::Instance()->SetRefreshItemCount(CpDataManager::Instance()->onceGameData.refreshItemCnt);
+}
+
+void GameManager::Restart() {
+    if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->RecordTheTop(true);
+    if (GameField* field = GameField::inst.get()) field->ResetGameField();
+    GameSaveDataManager::Instance()->ResetData();
+    Inits();
+}
+
+void GameLaunch::Start() { engine::SceneManager::LoadScene(0); }
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// Starts a game, takes the game configuration answer, restarts.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class GameManager : public engine::Component {
+public:
+    static inline engine::Ref<GameManager> inst;
+
+    void Inits();
+    void OnGameInfoResponse();
+    void Restart();
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
+
+// The launch scene's component: loads the menu scene (build index 0).
+class GameLaunch : public engine::Component {
+protected:
+    void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/GameSaveDataManager.h"
+
+#include "game/Block.h"
+#include "game/BlockGroup.h"
+#include "game/GameDataManager.h"
+#include "game/GameField.h"
+#include "game/Square.h"
+#include "game/UserGameDataManager.h"
+
+namespace game {
+
+void GameSaveDataManager::OnPreSave() {
+    if (!UserGameDataManager::Instance()->IsFinishTutorial() || data.gameProcess == GameProcess::Over) {
+        ResetData();
+        return;
+    }
+    data.isSaved = true;
+    GameField* field = GameField::inst.get();
+    if (!field) return;  // no board in this scene: the record as it stands
+    data.squareData.clear();
+    for (Square* s : field->GetSquares())
+        if (Block* b = s->block.get()) data.squareData.push_back({s->id, b->blockColorType});
+    data.blockData.clear();
+    for (auto& g : field->GetCubeGroup())
+        if (g && g->Data && !g->cubes.empty()) data.blockData.push_back({g->Data->id, g->cubes.front()->blockColorType});
+}
+
+}  // namespace game
