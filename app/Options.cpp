@@ -6,7 +6,11 @@
 
 std::string UsageText() {
     return "usage: blockpuzzle [flags]\n"
-           "  --headless        run without a window at a fixed 1/60 s frame (the only mode for now)\n"
+           "  --headless        run without a window at a fixed 1/60 s frame (draws nothing unless\n"
+           "                    --screenshot asks for a frame; then it draws offscreen)\n"
+           "  --screenshot PATH write a PNG of the last frame at exit (after --frames N, or on quit)\n"
+           "  --font PATH       font file to use instead of WenQuanYi Micro Hei found by fontconfig\n"
+           "  --size WxH        window size in screen points (default 450x800; the game letterboxes)\n"
            "  --seed N          seed the random source (a fixed seed replays the same game)\n"
            "  --data-dir DIR    where saves and the log live (default $XDG_DATA_HOME/blockpuzzle)\n"
            "  --frames N        run N frames, then quit\n"
@@ -54,6 +58,26 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value();
             if (!v) return std::nullopt;
             o.dataDir = std::string(*v);
+        } else if (a == "--screenshot" || a == "--font") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = std::string(a) + " needs a path";
+                return std::nullopt;
+            }
+            (a == "--font" ? o.font : o.screenshot) = std::string(*v);
+        } else if (a == "--size") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size takes WIDTHxHEIGHT, each 64 to 16384 (e.g. 450x800)";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--time-url") {
             auto v = value();
             if (!v) return std::nullopt;

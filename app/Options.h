@@ -10,6 +10,9 @@ struct Options {
     std::string dataDir;  // empty: $XDG_DATA_HOME/blockpuzzle
     int frames = -1;      // -1: until quit
     std::optional<std::string> timeUrl;  // network time source; empty text: device clock only
+    std::string screenshot;  // PNG of the last frame, written at exit
+    std::string font;        // font file instead of the fontconfig match
+    int windowWidth = 450, windowHeight = 800;
     bool help = false;
 };
 

@@ -8,7 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/net/Http.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/WindowRunner.h"
 #include "engine/store/DataDir.h"
 #include "framework/time/TimeManager.h"
 
@@ -30,12 +35,41 @@ int main(int argc, char** argv) {
     engine::DataDir::Set(dataDir);
     if (options->timeUrl) TamoFramework::TimeManager::SetTimeSourceUrl(*options->timeUrl);
 
+    // The backend first: with no display the run stops here, before anything is loaded or saved.
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!options->headless) {
+        engine::WindowOptions window;
+        window.width = options->windowWidth;
+        window.height = options->windowHeight;
+        renderer = engine::MakeWindowRenderer(window);
+    } else if (!options->screenshot.empty()) {
+        renderer = engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height());
+    } else {
+        renderer = engine::MakeNullRenderer();
+    }
+    if (!renderer) return 1;  // the backend said why in one line
+    engine::RenderSystem::Install(std::move(renderer));
+    engine::Input::Install();
+    engine::Input::InstallSignalHandlers();
+    if (!options->font.empty()) engine::Font::SetDefaultPath(options->font);
+
     RegisterAll();
     RegisterScenes();
     TamoFramework::TimeManager::Instance()->Init();
     engine::SceneManager::RunScene(LaunchScene());
-    engine::Loop::RunHeadless(options->frames);
+    if (options->headless)
+        engine::Loop::RunHeadless(options->frames);
+    else
+        engine::WindowRunner::Run(options->frames);
+    int status = 0;
+    if (!options->screenshot.empty()) {
+        if (engine::RenderSystem::SaveScreenshot(options->screenshot))
+            engine::LogF("screenshot written to {}", options->screenshot);
+        else
+            status = 1;
+    }
+    engine::RenderSystem::Shutdown();
     engine::Http::Shutdown();
     engine::Log("blockpuzzle: bye");
-    return 0;
+    return status;
 }

@@ -203,8 +203,18 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
 
 std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SIGINT/SIGTERM are ours (they end the run through the quit broadcast), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SdlInitVideo() != 0) {
         LogF("blockpuzzle: no display ({}): run with --headless, or under xvfb-run", SDL_GetError());
+        return nullptr;
+    }
+    // With no display SDL falls back to drivers that show nothing; only an explicit choice may use them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        Log("blockpuzzle: no display to open a window on: run with --headless, or under xvfb-run");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
@@ -225,7 +235,7 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    LogF("window renderer: {}{}", info.name, vsync ? " (vsync)" : " (60 fps cap)");
+    LogF("window renderer: {} on {}{}", info.name, SDL_GetCurrentVideoDriver(), vsync ? " (vsync)" : " (60 fps cap)");
     return std::make_unique<SdlRenderer>(w, nullptr, r, vsync);
 }
 

@@ -1,0 +1,38 @@
+#include "engine/render/WindowRunner.h"
+
+#include <SDL.h>
+
+#include "engine/core/Loop.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+void WindowRunner::Run(int frames) {
+    Input::Install();
+    auto* sdl = dynamic_cast<SdlRenderer*>(&RenderSystem::renderer());
+    const bool vsync = sdl && sdl->vsync();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double nextDeadline = static_cast<double>(last) / freq;
+    float delta = static_cast<float>(kFrameCap);  // the first frame pretends one cap interval passed
+    for (int i = 0; (frames < 0 || i < frames) && !Loop::quitRequested(); ++i) {
+        Loop::Frame(delta);
+        if (!vsync) {
+            // Without vsync, sleep to the next 1/60 s deadline (skip ahead after a long frame).
+            nextDeadline += kFrameCap;
+            double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+            if (nextDeadline < now - kFrameCap) nextDeadline = now;
+            if (double wait = nextDeadline - now; wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        delta = ClampDelta(static_cast<double>(now - last) / freq);
+        last = now;
+    }
+    // Out of frames, or a quit asked between frames: the quit broadcast runs now unless a frame ran it
+    // (RunHeadless with no frames does just that).
+    Loop::RunHeadless(0);
+}
+
+}  // namespace engine

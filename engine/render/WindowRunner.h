@@ -1,0 +1,18 @@
+#pragma once
+// The real-time frame loop for a window: device events are pumped in the input phase, Time gets the
+// real frame delta (a long stall counts as at most kMaxDelta), the render phase draws and presents.
+// Frames are paced by vsync when the backend has it, else capped at 60 a second.
+namespace engine {
+
+class WindowRunner {
+public:
+    static constexpr float kMaxDelta = 1.f / 3.f;
+    static constexpr double kFrameCap = 1.0 / 60.0;
+    // Runs until the loop quits, or `frames` frames when that is not negative; the quit broadcast
+    // (saves) runs either way before returning.
+    static void Run(int frames = -1);
+    // The delta a frame is given for a measured interval.
+    static float ClampDelta(double seconds) { return seconds < 0 ? 0.f : seconds > kMaxDelta ? kMaxDelta : static_cast<float>(seconds); }
+};
+
+}  // namespace engine
