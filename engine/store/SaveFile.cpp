@@ -60,6 +60,17 @@ Db& Db::Get() {
 
 std::string Db::Error() const { return db_ ? sqlite3_errmsg(db_) : "no connection"; }
 
+bool Db::IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string Db::Fault(const char* what, bool damageByDefault) {
+    int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+    damaged_ = IsDamage(code) || (damageByDefault && (code & 0xff) == SQLITE_ERROR);
+    return what + Error();
+}
+
 bool Db::Exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 bool Db::Run(const char* sql, const Binder& bind, const RowFn& row) {
@@ -77,6 +88,7 @@ bool Db::Run(const char* sql, const Binder& bind, const RowFn& row) {
 }
 
 std::string Db::TryOpen(const fs::path& file) {
+    damaged_ = true;  // unless the failure below says the disk or the system is at fault
     std::error_code ec;
     if (fs::exists(file, ec)) {
         if (!fs::is_regular_file(file, ec)) return "is not a regular file";
@@ -84,7 +96,10 @@ std::string Db::TryOpen(const fs::path& file) {
     }
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    if (rc != SQLITE_OK) return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) {
+        damaged_ = IsDamage(rc);
+        return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
@@ -92,15 +107,18 @@ std::string Db::TryOpen(const fs::path& file) {
     if (!Run("PRAGMA journal_mode=WAL", {}, [&](sqlite3_stmt* s) {
             mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }))
-        return "cannot be read: " + Error();
-    if (mode != "wal") return "cannot use write-ahead logging (journal mode " + mode + ")";
-    if (!Exec("PRAGMA synchronous=FULL")) return "cannot be set up: " + Error();
+        return Fault("cannot be read: ");
+    if (mode != "wal") {
+        damaged_ = false;  // the file system, not the file
+        return "cannot use write-ahead logging (journal mode " + mode + ")";
+    }
+    if (!Exec("PRAGMA synchronous=FULL")) return Fault("cannot be set up: ");
 
     std::string check;
     if (!Run("PRAGMA quick_check(1)", {}, [&](sqlite3_stmt* s) {
             if (auto* t = sqlite3_column_text(s, 0)) check = reinterpret_cast<const char*>(t);
         }))
-        return "cannot be checked: " + Error();
+        return Fault("cannot be checked: ");
     if (check != "ok") return "fails its integrity check: " + check;
 
     int version = 0;
@@ -114,13 +132,13 @@ std::string Db::TryOpen(const fs::path& file) {
                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);"
                   "PRAGMA user_version=1;"
                   "COMMIT;")) {
-            std::string err = Error();
+            std::string why = Fault("cannot be written: ");
             Exec("ROLLBACK");
-            return "cannot be written: " + err;
+            return why;
         }
     }
     if (!Run("SELECT key, value FROM kv LIMIT 0", {}, {}) || !Run("SELECT key, value FROM prefs LIMIT 0", {}, {}))
-        return "does not hold the expected tables: " + Error();
+        return Fault("does not hold the expected tables: ", true);
     return {};
 }
 
@@ -134,7 +152,10 @@ std::string Db::CreateThenOpen() {
     CloseConnection();  // the last connection folds the log into the file
     if (!reason.empty()) return reason;
     fs::rename(fresh, path_, ec);
-    if (ec) return "cannot be created: " + ec.message();
+    if (ec) {
+        damaged_ = false;
+        return "cannot be created: " + ec.message();
+    }
     if (int d = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY); d >= 0) {
         ::fsync(d);  // the rename itself survives a power cut
         ::close(d);
@@ -165,6 +186,11 @@ bool Db::Ensure() {
     if (reason.empty()) return true;
     CloseConnection();
 
+    if (!damaged_) {
+        // A full disk or a refused permission is not damage: the file stays where it is, untouched.
+        LogF("save store: {} {}; it is left as it is and saves are off this run", path_.string(), reason);
+        return false;
+    }
     if (!fs::exists(path_, ec)) {
         LogF("save store: {} {}; saves are off this run", path_.string(), reason);
         return false;

@@ -33,10 +33,14 @@ private:
     bool Exec(const char* sql);
     bool Run(const char* sql, const Binder& bind, const RowFn& row);
     std::string Error() const;
+    // The reason text of the last failure, deciding whether it means a damaged file.
+    std::string Fault(const char* what, bool damageByDefault = false);
+    static bool IsDamage(int sqliteCode);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     bool tried_ = false;
+    bool damaged_ = false;  // the last TryOpen failed because of the file's content
     int batchDepth_ = 0;
     bool inTxn_ = false;
     bool batchFailed_ = false;

@@ -289,3 +289,23 @@ TEST_F(SaveFileTest, FailedWritesReportFailureAndKeepPreviousRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveFileTest, AFileThatCannotBeOpenedForLackOfSpaceIsLeftAlone) {
+    ASSERT_TRUE(SaveFile::Save("a", "kept"));
+    SaveFile::Close();
+    fs::remove(dir / "save.db-shm");
+    lines.clear();
+    {
+        FullDisk full;
+        EXPECT_FALSE(SaveFile::Load("a"));
+        EXPECT_FALSE(SaveFile::Save("a", "lost"));
+    }
+    EXPECT_EQ(CountLines("left as it is"), 1);
+    EXPECT_TRUE(KeptAside().empty());
+    SaveFile::Close();  // the next run, with space again
+    EXPECT_EQ(SaveFile::Load("a"), "kept");
+}
+
+}  // namespace
