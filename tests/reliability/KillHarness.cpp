@@ -4,7 +4,12 @@
 // writer reported committed, or the one it was writing when it died.
 //
 //   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR]
+//
+// With --disk-full (root only; exit code 77 otherwise): the writer runs on a small tmpfs until a batch fails
+// for lack of space; the file must still hold the last committed batch, a restart on the full disk must read
+// it, and once space is back the writer must commit again.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -34,8 +39,9 @@ struct Run {
     bool refused = false;         // it exited by itself
 };
 
-// Starts the writer, lets it run for `delay`, kills it and collects what it printed.
-Run KillAfter(const std::string& writer, const fs::path& dir, std::chrono::microseconds delay) {
+// Starts the writer, lets it run for `delay` (or until it exits by itself), kills it and collects what it
+// printed.
+Run KillAfter(const std::string& writer, const fs::path& dir, std::chrono::microseconds delay, int* exitCode = nullptr) {
     int out[2];
     if (pipe(out) != 0) std::exit(10);
     pid_t pid = fork();
@@ -47,10 +53,18 @@ Run KillAfter(const std::string& writer, const fs::path& dir, std::chrono::micro
         _exit(127);
     }
     close(out[1]);
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
+    auto end = std::chrono::steady_clock::now() + delay;
+    bool exited = false;
+    while (!exited && std::chrono::steady_clock::now() < end) {
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
     Run run;
     run.refused = !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -145,6 +159,59 @@ std::optional<std::int64_t> Check(const fs::path& dir, std::string& error) {
     return seq.value_or(0);
 }
 
+int DiskFull(const std::string& writer, const fs::path& dir) {
+    if (geteuid() != 0) {
+        std::printf("disk-full run skipped: it mounts a tmpfs, which needs root\n");
+        return 77;
+    }
+    fs::create_directories(dir);
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        std::printf("disk-full run skipped: cannot mount a tmpfs (%s)\n", std::strerror(errno));
+        return 77;
+    }
+    std::string error;
+    {
+        // A filler takes most of the space; removing it later gives space back.
+        std::string filler(512 * 1024, 'f');
+        FILE* f = std::fopen((dir / "filler").c_str(), "wb");
+        if (f) std::fwrite(filler.data(), 1, filler.size(), f), std::fclose(f);
+
+        int code = 0;
+        Run full = KillAfter(writer, dir, std::chrono::seconds(30), &code);
+        std::optional<std::int64_t> found;
+        if (code != 4) error = "the writer did not stop at a failed batch (exit " + std::to_string(code) + ")";
+        if (error.empty() && full.committed < 1) error = "no batch committed before the disk was full";
+        if (error.empty()) found = Check(dir, error);
+        if (found && *found != full.committed)
+            error = "the file holds batch " + std::to_string(*found) + " after batch " +
+                    std::to_string(full.committed) + " was the last committed";
+        if (error.empty()) {
+            Run again = KillAfter(writer, dir, std::chrono::seconds(30), &code);
+            if (again.ready != full.committed)
+                error = "a restart on the full disk read batch " + std::to_string(again.ready);
+            else if (Check(dir, error) != full.committed && error.empty())
+                error = "a restart on the full disk changed the file";
+        }
+        if (error.empty()) {
+            fs::remove(dir / "filler");
+            Run freed = KillAfter(writer, dir, std::chrono::milliseconds(300));
+            if (freed.committed <= full.committed) error = "no batch committed once space was back";
+            else if (auto now = Check(dir, error); now && *now != freed.committed && *now != freed.committed + 1)
+                error = "after space came back the file holds batch " + std::to_string(*now);
+        }
+        if (error.empty())
+            std::printf("disk full after batch %lld: kept, read back after a restart, saving resumed with space\n",
+                        static_cast<long long>(full.committed));
+    }
+    umount(dir.c_str());
+    if (!error.empty()) {
+        std::fprintf(stderr, "disk-full run: %s\n", error.c_str());
+        return 1;
+    }
+    fs::remove_all(dir);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,8 +219,15 @@ int main(int argc, char** argv) {
     int kills = 300;
     unsigned seed = std::random_device{}();
     fs::path dir = fs::current_path() / ("store-kill-" + std::to_string(getpid()));
+    bool diskFull = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--disk-full") diskFull = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
+        if (a == "--disk-full") {
+            --i;
+            continue;
+        }
         if (a == "--writer") writer = argv[i + 1];
         else if (a == "--kills") kills = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
@@ -164,6 +238,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::remove_all(dir);
+    if (diskFull) return DiskFull(writer, dir);
     fs::create_directories(dir);
     std::mt19937 rng(seed);
     // Mostly while batches are committing; some during start-up (open, check, recovery of the log).
