@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#if BP_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
@@ -28,6 +32,10 @@ State& S() {
     static State s;
     return s;
 }
+
+#if BP_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 }  // namespace
 
 bool Audio::Open() {
@@ -35,6 +43,9 @@ bool Audio::Open() {
     if (s.open) return true;
     if (s.tried) return false;
     s.tried = true;
+#if BP_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogF("audio: no audio device ({}); running silent", SDL_GetError());
         return false;
