@@ -3,7 +3,7 @@
 // records (and the preference written with them) hold one and the same batch, complete: the last one the
 // writer reported committed, or the one it was writing when it died.
 //
-//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR]
+//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W]
 //
 // With --disk-full (root only; exit code 77 otherwise): the writer runs on a small tmpfs until a batch fails
 // for lack of space; the file must still hold the last committed batch, a restart on the full disk must read
@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
     unsigned seed = std::random_device{}();
     fs::path dir = fs::current_path() / ("store-kill-" + std::to_string(getpid()));
     bool diskFull = false;
+    int windowMs = 30;  // kills fall at random within this time from the writer's start
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--disk-full") diskFull = true;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -232,9 +233,10 @@ int main(int argc, char** argv) {
         else if (a == "--kills") kills = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (a == "--dir") dir = argv[i + 1];
+        else if (a == "--window-ms") windowMs = std::atoi(argv[i + 1]);
     }
     if (writer.empty() || kills <= 0) {
-        std::fprintf(stderr, "usage: store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR]\n");
+        std::fprintf(stderr, "usage: store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W] [--disk-full]\n");
         return 2;
     }
     fs::remove_all(dir);
@@ -242,7 +244,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     std::mt19937 rng(seed);
     // Mostly while batches are committing; some during start-up (open, check, recovery of the log).
-    std::uniform_int_distribution<int> delayUs(0, 30000);
+    std::uniform_int_distribution<int> delayUs(0, windowMs * 1000);
 
     std::int64_t stored = 0, lastCommitted = 0, batches = 0;
     for (int k = 1; k <= kills; ++k) {
@@ -264,6 +266,11 @@ int main(int argc, char** argv) {
         }
         batches += *found - stored;
         stored = lastCommitted = *found;
+    }
+    if (batches == 0) {
+        // Every kill came before the first commit: nothing was tested. A slower build needs a wider window.
+        std::fprintf(stderr, "no batch was committed in %d kills; try a larger --window-ms\n", kills);
+        return 1;
     }
     std::printf("%d kills, %lld batches committed, every check passed (seed %u)\n", kills,
                 static_cast<long long>(batches), seed);
