@@ -28,9 +28,10 @@ struct State {
     std::vector<AudioClip*> clips;
     std::uint64_t lastVoice = 0;
 };
+// Never destroyed: clips owned by other statics may be freed after it at exit.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 #if BP_HAVE_ALSA
