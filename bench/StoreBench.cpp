@@ -31,7 +31,8 @@ struct Record {
     std::string lastDay = "2026-12-23 00:00:00";
     std::vector<int> flags;
     std::vector<Cell> cells;
-    BP_RECORD(Record, 1, score, best, nick, lastDay, flags, cells)
+    std::vector<std::string> history;
+    BP_RECORD(Record, 1, score, best, nick, lastDay, flags, cells, history)
 };
 
 const char* const kKeys[] = {"AudioDB", "UserGameData", "GameSaveData", "CpUserData", "VelUserData", "RedPackData"};
@@ -42,6 +43,7 @@ Record MakeRecord(int seed) {
     r.best = seed * 91;
     r.flags.assign(16, seed & 1);
     for (int i = 0; i < 64; ++i) r.cells.push_back({i, (i + seed) % 5, (i + seed) % 3 == 0});
+    for (int i = 0; i < 40; ++i) r.history.push_back("2026-12-" + std::to_string(10 + i % 20) + " 第" + std::to_string(i) + "局");
     return r;
 }
 
