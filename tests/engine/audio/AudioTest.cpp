@@ -46,6 +46,7 @@ void Frames(int n) {
 
 class AudioTest : public ::testing::Test {
 protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }  // as under ctest
     void TearDown() override { Audio::Close(); }
     AudioSource* src = GameObject::Create("speaker")->AddComponent<AudioSource>();
 };

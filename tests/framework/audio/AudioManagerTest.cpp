@@ -1,6 +1,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ std::vector<int> SoundingLevels() {
 class AudioManagerTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // as under ctest, when the binary is run by hand
         StoreFixture::SetUp();
         token = engine::Audio::played.Add([this](const std::string& n) { played.push_back(n); });
     }
