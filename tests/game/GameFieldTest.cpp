@@ -1,0 +1,225 @@
+#include "tests/game/GameFixture.h"
+
+#include "game/GameManager.h"
+#include "game/GameSound.h"
+#include "net/game_service/CpDataManager.h"
+#include "platform/PlatformDataHelper.h"
+
+namespace game_test {
+namespace {
+
+using GameFieldTest = GameFixture;
+
+TEST_F(GameFieldTest, StartBuildsSixtyFourSquaresAndDealsAFullTray) {
+    EXPECT_EQ(field().GetSquares().size(), 64u);
+    EXPECT_EQ(field().GetCubeGroup().size(), 3u);
+    EXPECT_EQ(save().validColors.size(), 3u);
+    EXPECT_NEAR(field().fieldRect.width, 0.78f * 7, 1e-4f);
+    // Init again keeps the squares and only empties them.
+    Square* first = field().GetSquares()[0];
+    Board({0, 1, 2});
+    field().Init();
+    EXPECT_EQ(field().GetSquares()[0], first);
+    EXPECT_EQ(Filled(), 0);
+}
+
+TEST_F(GameFieldTest, ScoresTheWorkedExample) {
+    struct Move {
+        std::vector<int> board;  // laid before the put
+        int shape, row, col;
+        int points, continueCrush;
+        const char* sound;  // "" for none
+    };
+    std::vector<int> row0 = {0, 1, 2, 3};  // a 1x4 bar at (0,4) completes row 0
+    std::vector<int> rowCol;               // a 1x2 bar at (7,6) completes row 7 and column 7
+    FillRow(rowCol, 7, 6);
+    rowCol.erase(std::remove(rowCol.begin(), rowCol.end(), 63), rowCol.end());
+    FillCol(rowCol, 7, 7);
+    std::vector<int> row3 = {24, 25, 26, 27, 28, 29, 30};  // a 1x1 at (3,7) completes row 3
+    const Move moves[] = {
+        {row0, 17, 0, 4, 14, 0, "combo0"}, {{}, 5, 4, 0, 3, 0, ""},   {rowCol, 2, 7, 6, 42, 1, "combo1"},
+        {{}, 1, 0, 0, 1, 1, ""},          {{}, 1, 2, 2, 1, 1, ""},   {{}, 1, 4, 4, 1, -1, ""},
+        {row3, 1, 3, 7, 11, 0, "combo0"},
+    };
+    for (const Move& m : moves) {
+        BoardOf(m.board);
+        Tray({m.shape, 1, 1});
+        GameSound::TakePlayed();
+        int before = save().curScore;
+        Put(0, m.row, m.col);
+        EXPECT_EQ(save().curScore - before, m.points) << "shape " << m.shape;
+        EXPECT_EQ(save().continueCrush, m.continueCrush) << "shape " << m.shape;
+        auto sounds = GameSound::TakePlayed();
+        bool played = std::find(sounds.begin(), sounds.end(), std::string(m.sound)) != sounds.end();
+        EXPECT_EQ(played, *m.sound != 0) << m.sound;
+        EXPECT_EQ(field().GetBlockCrush().score, m.points);
+    }
+}
+
+TEST_F(GameFieldTest, ARowAndAColumnThroughOneSquareClearFifteen) {
+    std::vector<int> cells;
+    FillRow(cells, 2, 5);  // row 2 but for square 21
+    FillCol(cells, 5, 2);  // column 5 but for square 21
+    BoardOf(cells);
+    Tray({1, 1, 1});
+    Square* shared = field().GetSquares()[21];
+    Put(0, 2, 5);
+    EXPECT_EQ(field().GetBlockCrush().crushCount, 2);
+    EXPECT_EQ(field().GetBlockCrush().rowForEffects, std::vector<int>{2});
+    EXPECT_EQ(field().GetBlockCrush().colForEffects, std::vector<int>{5});
+    EXPECT_EQ(shared->preNormalCrushCount, 2);
+    EXPECT_TRUE(shared->isColCrush);
+    EXPECT_EQ(Filled(), 0);  // 15 squares laid or put, all cleared
+    EXPECT_EQ(field().board().filled, 0u);
+}
+
+TEST_F(GameFieldTest, PlacementStatusesAndTheRefreshHint) {
+    // Everything full but squares 0 and 1: a 1x1 fits twice, a 1x2 once, a 1x3 nowhere.
+    std::vector<int> cells;
+    for (int id = 2; id < 64; ++id) cells.push_back(id);
+    cells.erase(std::remove(cells.begin(), cells.end(), 9), cells.end());  // keep row 1 open so nothing clears
+    BoardOf(cells);
+    struct Case {
+        std::initializer_list<int> tray;
+        int items;
+        bool hint;
+    };
+    const Case cases[] = {
+        {{2, 5, 5}, 1, true},   // D = 2 of 3
+        {{2, 5, 5}, 0, false},  // no items: nothing shown
+        {{2, 5}, 1, true},      // D = 1 of 2
+        {{2, 1, 5}, 1, false},  // two still fit
+    };
+    for (const Case& c : cases) {
+        field().refreshHintShown = false;
+        UserGameDataManager::Instance()->SetRefreshItemCount(c.items);
+        Tray(c.tray);
+        EXPECT_EQ(field().refreshHintShown, c.hint);
+    }
+    Tray({1, 2, 5});
+    EXPECT_EQ(Group(0)->Status, GroupStatus::Enable);
+    EXPECT_EQ(Group(1)->Status, GroupStatus::OnlyOne);
+    EXPECT_EQ(Group(2)->Status, GroupStatus::Disable);
+    EXPECT_TRUE(Group(1)->isHint);
+    EXPECT_EQ(Group(1)->TargetSquares.size(), 2u);
+    EXPECT_TRUE(field().GetSquares()[0]->GetSelected()->activeSelf());
+    EXPECT_EQ(Group(2)->cubes[0]->look(), engine::BlockLook::Gray);
+}
+
+TEST_F(GameFieldTest, ACubeOverAnOccupiedSquareNeverLandsEvenIfItsLineWouldClear) {
+    std::vector<int> cells;
+    FillRow(cells, 4);  // row 4 is full: a cube over it cannot land
+    BoardOf(cells);
+    Tray({3, 1, 1});  // vertical bar of two
+    BlockGroup* g = Group(0);
+    g->Larger();
+    // Place the bar so its cubes sit over squares (3,0) and (4,0).
+    engine::Vec3 target = field().GetSquares()[3 * 8]->transform()->position();
+    engine::Vec3 offset = g->cubes[0]->transform()->position() - g->transform()->position();
+    g->transform()->SetPosition(target - offset);
+    BlockGroup::GroupDragEvent(g);
+    EXPECT_FALSE(g->EnablePut());
+    for (Square* s : field().GetSquares()) EXPECT_FALSE(s->shadow->activeSelf());
+}
+
+TEST_F(GameFieldTest, MasksAgreeWithASquareBySquareSearchOnRandomBoards) {
+    // The board changes a few squares at a time (cheap), and every shape's fit is checked both ways.
+    engine::Random::Seed(99);
+    const auto& catalogue = BlockGroupDataService::Instance()->groups;
+    auto& squares = field().GetSquares();
+    BoardOf({});
+    for (int round = 0; round < 2000; ++round) {
+        if (round % 20 == 0) Frame();  // lets the pop-in tweens of the blocks finish and go
+        for (int k = 0; k < 4; ++k) {
+            Square* s = squares[static_cast<std::size_t>(engine::Random::Range(0, 64))];
+            if (Block* b = s->block.get())
+                b->Crush();
+            else
+                s->SpawnBlock(BlockType::Normal, BlockColorType::pink);
+        }
+        for (const auto& shape : catalogue) {
+            bool naive = false;
+            for (int i = 0; i + shape.row <= 8 && !naive; ++i)
+                for (int j = 0; j + shape.column <= 8 && !naive; ++j) {
+                    bool ok = true;
+                    for (int r = 0; r < shape.row && ok; ++r)
+                        for (int c = 0; c < shape.column && ok; ++c)
+                            if (shape.data[static_cast<std::size_t>(r * shape.column + c)] == 1 &&
+                                squares[static_cast<std::size_t>((i + r) * 8 + j + c)]->block)
+                                ok = false;
+                    naive = ok;
+                }
+            ASSERT_EQ(field().CheckBlockCanCrush(&shape), naive) << "shape " << shape.id << " round " << round;
+        }
+    }
+}
+
+TEST_F(GameFieldTest, ALastGroupThatFitsNowhereEndsTheGame) {
+    std::vector<int> cells;  // a checkerboard: no line is full and no 3x3 is free
+    for (int id = 0; id < 64; ++id)
+        if ((id / 8 + id % 8) % 2 == 1) cells.push_back(id);
+    BoardOf(cells);
+    Tray({1, 13});
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Gameing);  // a dealt tray never ends the game here
+    Put(0, 0, 0);  // the 1x1 fits; the 3x3 left over fits nowhere
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
+    EXPECT_EQ(save().gameProcess, GameProcess::Over);
+}
+
+TEST_F(GameFieldTest, RevivalIsOfferedOnlyPastBothThresholdsWithinTheLimitInTheRewardEdition) {
+    struct Case {
+        float seconds;
+        int score;
+        int reliveMax;
+        bool redVersion;
+        GameProcess expected;
+    };
+    const Case cases[] = {
+        {89, 10000, 1, true, GameProcess::Over},    {200, 249, 1, true, GameProcess::Over},
+        {90, 250, 1, true, GameProcess::Revival},   {90, 250, 0, true, GameProcess::Over},
+        {200, 10000, 1, false, GameProcess::Over},
+    };
+    for (const Case& c : cases) {
+        GameDataManager::SetGameProcess(GameProcess::Gameing);
+        save().reliveTimes = 0;
+        save().curScore = c.score;
+        GameDataManager::inst->duration = c.seconds;
+        CpDataManager::Instance()->onceGameData.perGameReliveMax = c.reliveMax;
+        PlatformDataHelper::SetHostData({{"kIsRedVersion", c.redVersion}});
+        GameDataManager::inst->CheckOver(false, false);
+        EXPECT_EQ(GameDataManager::gameProcess(), c.expected) << c.seconds << "s " << c.score;
+    }
+    // After one revival with a limit of one, the next check ends the game; a declined offer ends it at once.
+    GameDataManager::SetGameProcess(GameProcess::Gameing);
+    GameDataManager::inst->CheckOver(false, false);
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
+    GameDataManager::SetGameProcess(GameProcess::Gameing);
+    save().reliveTimes = 0;
+    GameDataManager::inst->CheckOver(false, true);
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
+}
+
+TEST_F(GameFieldTest, ComboFallsBackOnlyOnTheThirdPutWithoutAClear) {
+    auto* gdm = GameDataManager::inst.get();
+    const std::pair<int, int> steps[] = {{1, 0}, {0, 0}, {0, 0}, {1, 1}, {0, 1}, {0, 1}, {0, -1}};
+    for (auto [lines, expected] : steps) {
+        gdm->CalcCrushCount(lines);
+        EXPECT_EQ(save().continueCrush, expected);
+    }
+    EXPECT_EQ(gdm->_combo, 2);
+    EXPECT_EQ(gdm->_comboMax, 1);
+}
+
+TEST_F(GameFieldTest, RestartEmptiesTheBoardAndCountsTheGame) {
+    Board({0, 1, 2, 3});
+    save().curScore = 99;
+    int games = UserGameDataManager::Instance()->data.gameCount;
+    GameManager::inst->Restart();
+    EXPECT_EQ(Filled(), 0);
+    EXPECT_EQ(save().curScore, 0);
+    EXPECT_EQ(UserGameDataManager::Instance()->data.gameCount, games + 1);
+    EXPECT_EQ(CpDataManager::Instance()->data.game.weekBest, 99);  // the abandoned game was recorded
+}
+
+}  // namespace
+}  // namespace game_test
