@@ -1,5 +1,0 @@
-#pragma once
-// The game scene: camera, board, tray slots and the game's managers.
-#include "engine/core/SceneManager.h"
-
-engine::SceneBuilder GameScene();
