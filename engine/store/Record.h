@@ -9,7 +9,7 @@
 //
 // That gives JSON in both directions (a missing field keeps its default, an unknown one is ignored, a field
 // of the wrong type makes the record unreadable: from_json throws nlohmann::json::exception), the record's
-// schema version, and a field table for reading a field by name.
+// schema version, and a field table for reading a field by name. Up to 64 fields a record.
 #include <nlohmann/json.hpp>
 
 #include <functional>
