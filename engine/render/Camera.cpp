@@ -92,9 +92,15 @@ void Camera::SetDepth(float d) {
     if (pass_) RenderSystem::SetPassKey(pass_, depth_ * RenderSystem::kCameraKeySpan);
 }
 
+void Camera::SetClearFlags(CameraClearFlags f) {
+    clear_ = f;
+    if (pass_) RenderSystem::SetPassClearsFrame(pass_, clear_ == CameraClearFlags::SolidColor);
+}
+
 void Camera::OnEnable() {
     Cameras().push_back(this);
     pass_ = RenderSystem::AddPass(depth_ * RenderSystem::kCameraKeySpan, [this](Renderer& r) { Render(r); });
+    RenderSystem::SetPassClearsFrame(pass_, clear_ == CameraClearFlags::SolidColor);
 }
 
 void Camera::OnDisable() {

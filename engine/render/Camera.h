@@ -23,7 +23,7 @@ public:
     float depth() const { return depth_; }
     void SetDepth(float d);
     CameraClearFlags clearFlags() const { return clear_; }
-    void SetClearFlags(CameraClearFlags f) { clear_ = f; }
+    void SetClearFlags(CameraClearFlags f);
     Color backgroundColor() const { return background_; }
     void SetBackgroundColor(Color c) { background_ = c; }
     // Bit n set: objects on layer n are drawn (and picked) by this camera.

@@ -15,6 +15,7 @@ struct Pass {
     std::uint64_t seq;  // registration order breaks ties
     RenderSystem::PassFn draw;
     bool removed = false;
+    bool clears = false;
 };
 
 struct State {
@@ -57,7 +58,6 @@ void SyncSize(Renderer& r) {
 void DrawPasses(Renderer& r) {
     State& s = S();
     SyncSize(r);
-    r.Clear(s.clear);
     if (s.orderDirty) {
         s.order = s.passes;
         std::stable_sort(s.order.begin(), s.order.end(), [](const auto& a, const auto& b) {
@@ -65,6 +65,7 @@ void DrawPasses(Renderer& r) {
         });
         s.orderDirty = false;
     }
+    if (s.order.empty() || !s.order.front()->clears) r.Clear(s.clear);
     // Passes added while drawing wait for the next frame; removed ones stop at once.
     s.drawing = true;
     auto order = s.order;  // keeps every pass of this frame alive while it is walked
@@ -111,6 +112,11 @@ void RenderSystem::SetPassKey(RenderPassId id, double sortKey) {
             p->key = sortKey;
             S().orderDirty = true;
         }
+}
+
+void RenderSystem::SetPassClearsFrame(RenderPassId id, bool clears) {
+    for (auto& p : S().passes)
+        if (p->id == id) p->clears = clears;
 }
 
 Color RenderSystem::clearColor() { return S().clear; }

@@ -32,6 +32,9 @@ public:
     static RenderPassId AddPass(double sortKey, PassFn draw);
     static void RemovePass(RenderPassId id);
     static void SetPassKey(RenderPassId id, double sortKey);
+    // A pass that fills the whole frame first (a camera clearing to a colour) spares the frame's own
+    // clear when it is the first pass.
+    static void SetPassClearsFrame(RenderPassId id, bool clears);
 
     // Colour the frame is cleared to before the first pass (cameras may clear again).
     static Color clearColor();

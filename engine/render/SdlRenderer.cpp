@@ -1,7 +1,10 @@
 #include "engine/render/SdlRenderer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -33,8 +36,96 @@ std::unordered_set<std::uint64_t>& LiveBackends() {
     return *live;
 }
 
+// An RGBA region of `p` as an ARGB surface with run-length encoding for blending blits.
+SDL_Surface* RleSurface(const PixelImage& p, const IntRect& r, std::vector<std::uint8_t>& scratch) {
+    scratch.resize(static_cast<std::size_t>(r.w) * r.h * 4);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, kTextureFormat);
+    if (!s) return nullptr;
+    const std::uint8_t* first = &p.rgba[(static_cast<std::size_t>(r.y) * p.width + r.x) * 4];
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32, first, p.width * 4, kTextureFormat, s->pixels, s->pitch);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(s, 1);
+    return s;
+}
+
+// Box-filtered resize of an RGBA region with premultiplied alpha (no dark fringes at soft edges).
+PixelImage Resample(const PixelImage& p, const IntRect& r, int w, int h) {
+    PixelImage out{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+    const float fx = static_cast<float>(r.w) / w, fy = static_cast<float>(r.h) / h;
+    for (int y = 0; y < h; ++y) {
+        float sy0 = y * fy, sy1 = std::min(static_cast<float>(r.h), sy0 + std::max(fy, 1.f));
+        for (int x = 0; x < w; ++x) {
+            float sx0 = x * fx, sx1 = std::min(static_cast<float>(r.w), sx0 + std::max(fx, 1.f));
+            float acc[4] = {0, 0, 0, 0}, total = 0;
+            for (int yy = static_cast<int>(sy0); yy < static_cast<int>(std::ceil(sy1)); ++yy) {
+                float wy = std::min(sy1, yy + 1.f) - std::max(sy0, static_cast<float>(yy));
+                for (int xx = static_cast<int>(sx0); xx < static_cast<int>(std::ceil(sx1)); ++xx) {
+                    float wgt = wy * (std::min(sx1, xx + 1.f) - std::max(sx0, static_cast<float>(xx)));
+                    const std::uint8_t* q = &p.rgba[(static_cast<std::size_t>(r.y + yy) * p.width + r.x + xx) * 4];
+                    float a = q[3] * wgt;
+                    acc[0] += q[0] * a, acc[1] += q[1] * a, acc[2] += q[2] * a, acc[3] += a;
+                    total += wgt;
+                }
+            }
+            std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 3; ++c) d[c] = acc[3] > 0 ? static_cast<std::uint8_t>(std::lround(acc[c] / acc[3])) : 0;
+            d[3] = total > 0 ? static_cast<std::uint8_t>(std::lround(acc[3] / total)) : 0;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// What a backend keeps for one texture: the renderer's copy and, offscreen, blit-ready surfaces.
+struct SdlRenderer::Uploaded {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // whole texture, RLE; built on the first direct blit
+    std::uint64_t surfaceVersion = 0;
+    // Regions baked at a drawn size and tint (alpha quantised), least recently used dropped past a budget.
+    struct Key {
+        IntRect src;
+        int w, h;
+        Color32 tint;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = 1469598103934665603ull;
+            for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.w, k.h, k.tint.r | k.tint.g << 8 | k.tint.b << 16 | k.tint.a << 24})
+                h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct Variant {
+        SDL_Surface* surface;
+        std::uint64_t lastUse;
+    };
+    std::unordered_map<Key, Variant, KeyHash> variants;
+    std::uint64_t variantsVersion = 0;
+    std::size_t variantBytes = 0;
+    void FreeVariants() {
+        for (auto& [k, v] : variants) SDL_FreeSurface(v.surface);
+        variants.clear();
+        variantBytes = 0;
+    }
+    void FreeSurfaces() {
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+        FreeVariants();
+    }
+};
+
+namespace {
+std::uint64_t useClock = 0;
+constexpr std::size_t kVariantBudget = 8u << 20;  // bytes of baked copies per texture
+constexpr int kMaxVariantSide = 512;
+
 void ReleaseSdlTexture(void* handle, std::uint64_t backend) {
-    if (LiveBackends().count(backend)) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    auto* up = static_cast<SdlRenderer::Uploaded*>(handle);
+    // The renderer's texture died with its renderer; surfaces are ours either way.
+    if (up->texture && LiveBackends().count(backend)) SDL_DestroyTexture(up->texture);
+    up->FreeSurfaces();
+    delete up;
 }
 
 int SdlInitVideo() {
@@ -83,14 +174,15 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
     }
 }
 
-SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
-    Texture::Upload& up = texture.upload();
-    if (up.handle && up.backend == id_ && up.version == texture.version())
-        return static_cast<SDL_Texture*>(up.handle);
-    SDL_Texture* t = up.backend == id_ ? static_cast<SDL_Texture*>(up.handle) : nullptr;
-    if (!t) {
-        if (up.handle && up.release) up.release(up.handle, up.backend);
-        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& texture) {
+    Texture::Upload& slot = texture.upload();
+    auto* up = slot.backend == id_ ? static_cast<Uploaded*>(slot.handle) : nullptr;
+    if (up && slot.version == texture.version()) return up;
+    if (!up) {
+        if (slot.handle && slot.release) slot.release(slot.handle, slot.backend);
+        slot = {};
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
         if (!t) {
             LogF("texture {}x{}: {}", texture.width(), texture.height(), SDL_GetError());
             return nullptr;
@@ -98,37 +190,131 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         SDL_SetTextureBlendMode(t, ToSdl(texture.blendMode()));
         SDL_SetTextureScaleMode(t, texture.scaleMode() == ScaleMode::Nearest ? SDL_ScaleModeNearest
                                                                              : SDL_ScaleModeLinear);
-        up = {t, id_, 0, &ReleaseSdlTexture};
+        up = new Uploaded;
+        up->texture = t;
+        slot = {up, id_, 0, &ReleaseSdlTexture};
     }
     const PixelImage& p = texture.pixels();
     scratch_.resize(p.rgba.size());
     SDL_ConvertPixels(p.width, p.height, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4, kTextureFormat,
                       scratch_.data(), p.width * 4);
-    SDL_UpdateTexture(t, nullptr, scratch_.data(), p.width * 4);
-    up.version = texture.version();
-    return t;
+    SDL_UpdateTexture(up->texture, nullptr, scratch_.data(), p.width * 4);
+    slot.version = texture.version();
+    return up;
+}
+
+SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const IntRect& src, int w, int h,
+                                  Color32 tint) {
+    if (up.variantsVersion != texture.version()) {
+        up.FreeVariants();
+        up.variantsVersion = texture.version();
+    }
+    Uploaded::Key key{src, w, h, tint};
+    if (auto it = up.variants.find(key); it != up.variants.end()) {
+        it->second.lastUse = ++useClock;
+        return it->second.surface;
+    }
+    std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    while (!up.variants.empty() && up.variantBytes + bytes > kVariantBudget) {
+        auto oldest = std::min_element(up.variants.begin(), up.variants.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        up.variantBytes -= static_cast<std::size_t>(oldest->second.surface->w) * oldest->second.surface->h * 4;
+        SDL_FreeSurface(oldest->second.surface);
+        up.variants.erase(oldest);
+    }
+    PixelImage img = (w == src.w && h == src.h) ? PixelImage{} : Resample(texture.pixels(), src, w, h);
+    if (img.rgba.empty()) {
+        img = {w, h, std::vector<std::uint8_t>(bytes)};
+        for (int row = 0; row < h; ++row)
+            std::copy_n(&texture.pixels().rgba[(static_cast<std::size_t>(src.y + row) * texture.width() + src.x) * 4],
+                        static_cast<std::size_t>(w) * 4, &img.rgba[static_cast<std::size_t>(row) * w * 4]);
+    }
+    if (!(tint == Color32{}))
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+            img.rgba[i] = static_cast<std::uint8_t>(img.rgba[i] * tint.r / 255);
+            img.rgba[i + 1] = static_cast<std::uint8_t>(img.rgba[i + 1] * tint.g / 255);
+            img.rgba[i + 2] = static_cast<std::uint8_t>(img.rgba[i + 2] * tint.b / 255);
+            img.rgba[i + 3] = static_cast<std::uint8_t>(img.rgba[i + 3] * tint.a / 255);
+        }
+    SDL_Surface* s = RleSurface(img, {0, 0, w, h}, scratch_);
+    if (s) {
+        up.variants.emplace(key, Uploaded::Variant{s, ++useClock});
+        up.variantBytes += bytes;
+    }
+    return s;
+}
+
+bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect& src, const Rect& dst, Color32 tint) {
+    // Whole pixels only; anything fractional keeps the renderer's sub-pixel placement.
+    int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    int w = static_cast<int>(dst.width), h = static_cast<int>(dst.height);
+    if (x != dst.x || y != dst.y || w != dst.width || h != dst.height || w <= 0 || h <= 0) return false;
+    if (texture.blendMode() != BlendMode::Alpha) return false;
+    SDL_Surface* from = nullptr;
+    SDL_Rect s{src.x, src.y, src.w, src.h};
+    const bool whole = src.x == 0 && src.y == 0 && src.w == texture.width() && src.h == texture.height();
+    // Alpha in 17 steps: a fade bakes a bounded number of copies.
+    if (tint.a != 255) tint.a = static_cast<std::uint8_t>(std::min(255, (tint.a + 8) / 16 * 16));
+    if (tint.a == 0) return true;
+    if (whole && w == src.w && h == src.h && tint == Color32{}) {
+        if (!up.surface || up.surfaceVersion != texture.version()) {
+            if (up.surface) SDL_FreeSurface(up.surface);
+            up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()}, scratch_);
+            up.surfaceVersion = texture.version();
+        }
+        from = up.surface;
+    } else if (w <= kMaxVariantSide && h <= kMaxVariantSide && src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
+        // Regions of an atlas get their own copy too: an encoded surface is slow to enter far down.
+        from = Variant(texture, up, src, w, h, tint);
+        s = {0, 0, w, h};
+    } else {
+        return false;
+    }
+    if (!from) return false;
+    if (queued_) {
+        SDL_RenderFlush(renderer_);  // keep the order of what came before
+        queued_ = false;
+    }
+    if (hasClip()) {
+        Rect c = currentClip();
+        SDL_Rect cr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width), static_cast<int>(c.height)};
+        SDL_SetClipRect(surface_, &cr);
+    } else {
+        SDL_SetClipRect(surface_, nullptr);
+    }
+    SDL_Rect d{x, y, w, h};
+    SDL_BlitSurface(from, &s, surface_, &d);
+    return true;
 }
 
 void SdlRenderer::Clear(Color color) {
     Color32 c = Color32::From(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    Queued();
 }
 
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Color32 c = Color32::From(color);
     if (c.a == 0) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // An opaque fill is a plain store; blending it costs software rendering ~25x as much.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(renderer_, &r);
+    Queued();
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg,
                               Color tint, std::uint8_t flip) {
     Color32 c = Color32::From(tint);
     if (c.a == 0) return;
-    SDL_Texture* t = Upload(texture);
-    if (!t) return;
+    Uploaded* up = Upload(texture);
+    if (!up) return;
+    IntRect whole{0, 0, texture.width(), texture.height()};
+    if (surface_ && rotationDeg == 0 && flip == FlipNone && BlitDirect(texture, *up, src ? *src : whole, dst, c))
+        return;
+    SDL_Texture* t = up->texture;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_Rect s{}, *sp = nullptr;
@@ -143,11 +329,13 @@ void SdlRenderer::DrawTexture(const Texture& texture, const IntRect* src, const 
         int f = (flip & FlipX ? SDL_FLIP_HORIZONTAL : 0) | (flip & FlipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(renderer_, t, sp, &d, rotationDeg, nullptr, static_cast<SDL_RendererFlip>(f));
     }
+    Queued();
 }
 
 void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty()) return;
-    SDL_Texture* t = texture ? Upload(*texture) : nullptr;
+    Uploaded* up = texture ? Upload(*texture) : nullptr;
+    SDL_Texture* t = up ? up->texture : nullptr;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -155,6 +343,7 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
     SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
+    Queued();
 }
 
 void SdlRenderer::ApplyClip(const IntRect* clip) {
@@ -166,7 +355,10 @@ void SdlRenderer::ApplyClip(const IntRect* clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+    queued_ = false;
+}
 
 bool SdlRenderer::ReadPixels(PixelImage& out) {
     SDL_Rect vp;
@@ -183,6 +375,7 @@ bool SdlRenderer::ReadPixels(PixelImage& out) {
     out.height = h;
     out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
     SDL_RenderFlush(renderer_);
+    queued_ = false;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
         LogF("read pixels: {}", SDL_GetError());
         return false;

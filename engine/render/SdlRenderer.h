@@ -9,6 +9,8 @@ namespace engine {
 
 class SdlRenderer final : public Renderer {
 public:
+    struct Uploaded;  // per-texture backend data (SdlRenderer.cpp)
+
     // Takes ownership of all three; `window` and `surface` may be null (offscreen / window).
     SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool vsync);
     ~SdlRenderer() override;
@@ -35,7 +37,13 @@ protected:
     void ApplyClip(const IntRect* clip) override;
 
 private:
-    SDL_Texture* Upload(const Texture& texture);
+    Uploaded* Upload(const Texture& texture);
+    // Offscreen plain copies skip the renderer: run-length encoded surfaces blit several times faster
+    // than the software renderer's per-pixel blend. False when the copy needs the renderer.
+    // Tinted or resized regions are baked once into their own surface and reused while drawn.
+    bool BlitDirect(const Texture& texture, Uploaded& up, const IntRect& src, const Rect& dst, Color32 tint);
+    SDL_Surface* Variant(const Texture& texture, Uploaded& up, const IntRect& src, int w, int h, Color32 tint);
+    void Queued() { queued_ = true; }
 
     SDL_Window* window_;
     SDL_Surface* surface_;
@@ -44,6 +52,7 @@ private:
     int width_ = 0, height_ = 0;
     std::uint64_t id_;
     std::vector<std::uint8_t> scratch_;
+    bool queued_ = false;  // renderer commands not yet flushed to the surface
 };
 
 }  // namespace engine

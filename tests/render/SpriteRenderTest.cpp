@@ -171,3 +171,40 @@ TEST_F(SpriteRender, ScreenshotWritesAPngOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plain copies, tinted copies, fills and geometry drawn through the backend in one frame keep their
+// order, honour the clip and show their tint, whatever path each takes inside the backend.
+TEST(OffscreenBackend, MixedDrawsKeepOrderClipAndTint) {
+    auto r = MakeOffscreenRenderer(720, 1280);
+    ASSERT_TRUE(r);
+    auto white = Sprites::Get("white");
+    auto block = Sprites::Get("block_blue");
+    r->Clear(Color::black());
+    r->DrawTexture(*block->texture, nullptr, {0, 0, 100, 100});
+    r->FillRect({50, 0, 100, 100}, Color::Hex(0xFF0000));  // over the right half of the block
+    r->DrawTexture(*white->texture, nullptr, {100, 0, 50, 50}, 0, Color::Hex(0x00FF00));  // tinted, scaled
+    r->DrawTexture(*block->texture, nullptr, {200, 0, 100, 100}, 0, Color::white().WithAlpha(0.5f));
+    r->PushClip({400, 0, 50, 100});
+    r->DrawTexture(*block->texture, nullptr, {400, 0, 100, 100});
+    r->PopClip();
+    Vertex tri[3] = {{600, 0, {0, 0, 255, 255}}, {700, 0, {0, 0, 255, 255}}, {600, 100, {0, 0, 255, 255}}};
+    r->DrawGeometry(nullptr, tri, {});
+    r->DrawTexture(*block->texture, nullptr, {590, 0, 20, 20});  // a small copy over the triangle's corner
+
+    PixelImage img;
+    ASSERT_TRUE(r->ReadPixels(img));
+    EXPECT_TRUE(Near(img.At(25, 50), Color::Hex(0x3B82F6))) << Str(img.At(25, 50));
+    EXPECT_TRUE(Near(img.At(75, 50), Color::Hex(0xFF0000))) << "the fill came after the copy";
+    EXPECT_TRUE(Near(img.At(125, 25), Color::Hex(0x00FF00))) << Str(img.At(125, 25));
+    EXPECT_TRUE(Near(img.At(125, 75), Color::Hex(0xFF0000))) << "the tinted quad covers only its rect";
+    Color32 half = img.At(250, 50);
+    EXPECT_TRUE(Near(half, Color(0x3B / 510.f, 0x82 / 510.f, 0xF6 / 510.f), 10)) << Str(half);
+    EXPECT_TRUE(Near(img.At(425, 50), Color::Hex(0x3B82F6)));
+    EXPECT_TRUE(Near(img.At(475, 50), Color::black())) << "clipped away";
+    EXPECT_TRUE(Near(img.At(650, 20), Color::Hex(0x0000FF)));
+    EXPECT_TRUE(Near(img.At(600, 10), Color::Hex(0x3B82F6), 30)) << "the copy after the triangle is on top";
+}
+
+}  // namespace
