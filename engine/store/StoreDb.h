@@ -16,6 +16,7 @@ public:
     using RowFn = std::function<void(sqlite3_stmt*)>;
 
     static Db& Get();
+    ~Db() { Close(); }  // at exit: the log is folded into the file
     // Opens on first use (keeping a damaged file aside); false when there is no usable file this run.
     bool Ensure();
     void Close();
