@@ -103,17 +103,12 @@ std::string Db::TryOpen(const fs::path& file) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
-    std::string mode;
-    if (!Run("PRAGMA journal_mode=WAL", {}, [&](sqlite3_stmt* s) {
-            mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        }))
+    // Read-only questions first, so a file that is kept aside leaves exactly as it was found.
+    int version = 0;
+    if (!Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }))
         return Fault("cannot be read: ");
-    if (mode != "wal") {
-        damaged_ = false;  // the file system, not the file
-        return "cannot use write-ahead logging (journal mode " + mode + ")";
-    }
-    if (!Exec("PRAGMA synchronous=FULL")) return Fault("cannot be set up: ");
-
+    if (version > kFileVersion)
+        return "was written by a newer version (file version " + std::to_string(version) + ")";
     std::string check;
     if (!Run("PRAGMA quick_check(1)", {}, [&](sqlite3_stmt* s) {
             if (auto* t = sqlite3_column_text(s, 0)) check = reinterpret_cast<const char*>(t);
@@ -121,10 +116,17 @@ std::string Db::TryOpen(const fs::path& file) {
         return Fault("cannot be checked: ");
     if (check != "ok") return "fails its integrity check: " + check;
 
-    int version = 0;
-    Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
-    if (version > kFileVersion)
-        return "was written by a newer version (file version " + std::to_string(version) + ")";
+    std::string mode;
+    if (!Run("PRAGMA journal_mode=WAL", {}, [&](sqlite3_stmt* s) {
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }))
+        return Fault("cannot be set up: ");
+    if (mode != "wal") {
+        damaged_ = false;  // the file system, not the file
+        return "cannot use write-ahead logging (journal mode " + mode + ")";
+    }
+    if (!Exec("PRAGMA synchronous=FULL")) return Fault("cannot be set up: ");
+
     if (version == 0) {
         // `value` of prefs has no declared type so each value keeps the type it was written with.
         if (!Exec("BEGIN IMMEDIATE;"

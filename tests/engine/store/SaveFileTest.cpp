@@ -160,6 +160,11 @@ struct DamagedFile {
     const char* why;  // part of the log line
 };
 
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -200,7 +205,7 @@ TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndTheRunStartsFromDefaults) {
         fs::create_directories(dir);
         SaveFile::Close();
         c.damage(db());
-        auto damagedSize = fs::file_size(db());
+        std::string damaged = ReadBytes(db());
         lines.clear();
 
         EXPECT_FALSE(SaveFile::HasKey("k0"));
@@ -209,7 +214,7 @@ TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndTheRunStartsFromDefaults) {
         EXPECT_NE(lines[0].find("kept aside"), std::string::npos) << lines[0];
         auto aside = KeptAside();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(fs::file_size(aside[0]), damagedSize);  // the damaged bytes, untouched
+        EXPECT_EQ(ReadBytes(aside[0]), damaged);  // the damaged bytes, untouched
         EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos);
 
         // The new file works and the next run finds it healthy.
