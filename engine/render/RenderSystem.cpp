@@ -138,11 +138,17 @@ void RenderSystem::SetEnabled(bool enabled) {
 int RenderSystem::framesRendered() { return S().frames; }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
-    Renderer& r = *S().renderer;
-    if (!r.drawsPixels()) {
-        LogF("screenshot {}: no frame to save with the {} renderer", path, r.name());
-        return false;
+    if (!S().renderer->drawsPixels()) {
+        // Headless runs draw nothing until a frame is asked for; from then on they draw offscreen.
+        auto offscreen = MakeOffscreenRenderer(Screen::width(), Screen::height());
+        if (!offscreen) {
+            LogF("screenshot {}: no frame to save with the {} renderer", path, S().renderer->name());
+            return false;
+        }
+        Log("render: drawing offscreen from now on, for screenshots");
+        Install(std::move(offscreen));
     }
+    Renderer& r = *S().renderer;
     // Draw afresh and read before presenting: a presented window back buffer is undefined.
     DrawPasses(r);
     bool ok = r.SaveScreenshot(path);

@@ -46,7 +46,8 @@ public:
     static void SetEnabled(bool enabled);
     static int framesRendered();
 
-    // PNG of the last frame; false (and a log line) with the null backend or on a write failure.
+    // PNG of the current frame, drawn afresh; false (and a log line) on failure. The null backend is
+    // replaced by an offscreen one first, so headless scripts can ask for frames.
     [[nodiscard]] static bool SaveScreenshot(const std::string& path);
 };
 

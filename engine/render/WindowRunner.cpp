@@ -5,27 +5,23 @@
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
 void WindowRunner::Run(int frames) {
     Input::Install();
-    auto* sdl = dynamic_cast<SdlRenderer*>(&RenderSystem::renderer());
-    const bool vsync = sdl && sdl->vsync();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextDeadline = static_cast<double>(last) / freq;
     float delta = static_cast<float>(kFrameCap);  // the first frame pretends one cap interval passed
     for (int i = 0; (frames < 0 || i < frames) && !Loop::quitRequested(); ++i) {
         Loop::Frame(delta);
-        if (!vsync) {
-            // Without vsync, sleep to the next 1/60 s deadline (skip ahead after a long frame).
-            nextDeadline += kFrameCap;
-            double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-            if (nextDeadline < now - kFrameCap) nextDeadline = now;
-            if (double wait = nextDeadline - now; wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
-        }
+        // Vsync paces the present when the backend really has it; some backends report it and do not
+        // wait (software), so the 1/60 s deadline holds either way (skipping ahead after a long frame).
+        nextDeadline += kFrameCap;
+        double clock = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+        if (nextDeadline < clock - kFrameCap) nextDeadline = clock;
+        if (double wait = nextDeadline - clock; wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
         Uint64 now = SDL_GetPerformanceCounter();
         delta = ClampDelta(static_cast<double>(now - last) / freq);
         last = now;

@@ -1,7 +1,7 @@
 #pragma once
 // The real-time frame loop for a window: device events are pumped in the input phase, Time gets the
 // real frame delta (a long stall counts as at most kMaxDelta), the render phase draws and presents.
-// Frames are paced by vsync when the backend has it, else capped at 60 a second.
+// Frames are paced by vsync where the backend has it, and never run faster than 60 a second.
 namespace engine {
 
 class WindowRunner {

@@ -40,7 +40,7 @@ TEST(FontRender, AtlasGlyphsDrawOntoTheFrame) {
     ASSERT_TRUE(font);
     const Glyph& g = font->GetGlyph(U'包');
     // Many glyphs added after the first draw must reach the backend too.
-    RenderSystem::AddPass(0, [&](Renderer& r) {
+    RenderPassId pass = RenderSystem::AddPass(0, [&](Renderer& r) {
         Rect dst{100, 100, static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
         r.DrawTexture(*font->atlas(), &g.rect, dst, 0, Color::Hex(0xFFD54F));
     });
@@ -56,6 +56,7 @@ TEST(FontRender, AtlasGlyphsDrawOntoTheFrame) {
             gold += c.r > 230 && c.g > 190 && c.b < 110;
         }
     EXPECT_GT(gold, g.rect.w * g.rect.h / 8);
+    RenderSystem::RemovePass(pass);  // passes outlive the world; this one holds references to locals
     RenderSystem::Shutdown();
 }
 

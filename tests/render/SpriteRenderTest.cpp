@@ -166,8 +166,13 @@ TEST_F(SpriteRender, ScreenshotWritesAPngOfTheFrame) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
 
+    // A headless run asked for a frame switches to drawing offscreen.
     RenderSystem::Install(MakeNullRenderer());
-    EXPECT_FALSE(RenderSystem::SaveScreenshot(path.string()));  // nothing to save, and says so
+    std::filesystem::remove(path);
+    EXPECT_TRUE(RenderSystem::SaveScreenshot(path.string()));
+    EXPECT_TRUE(RenderSystem::renderer().drawsPixels());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(RenderSystem::SaveScreenshot("/nonexistent-dir/x.png"));  // a write failure is reported
 }
 
 }  // namespace

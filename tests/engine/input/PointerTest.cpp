@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +27,7 @@ class Probe : public Component, public PointerHandler {
     void OnMouseUp() override { calls.push_back(name() + ":up"); }
     void OnMouseUpAsButton() override { calls.push_back(name() + ":button"); }
     void OnApplicationPause(bool p) override { calls.push_back(p ? "pause" : "resume"); }
+    void OnApplicationQuit() override { calls.push_back("quit"); }
 };
 
 // Camera at the origin, 100 px per unit: world (x, y) is screen (360 + 100x, 640 - 100y).
@@ -258,6 +260,22 @@ TEST_F(SdlEvents, MinimiseAndBackgroundPauseTheReturnResumesCloseQuits) {
     Push(Window(SDL_WINDOWEVENT_CLOSE));
     Frame();
     EXPECT_TRUE(Loop::quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pointer, TerminateSignalEndsTheRunThroughTheQuitBroadcast) {
+    Box("a", {0, 0, 0});
+    Input::InstallSignalHandlers();
+    std::raise(SIGTERM);
+    EXPECT_FALSE(Loop::quitRequested());  // taken at the next input phase, never inside the handler
+    Frame();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    EXPECT_TRUE(Loop::quitRequested());
+    EXPECT_EQ(calls, (std::vector<std::string>{"quit"}));
 }
 
 }  // namespace
