@@ -99,15 +99,19 @@ TEST_F(DataSingletonTest, TheNextRunLoadsWhatThePauseWrote) {
     EXPECT_EQ(profile->flagsSeenOnAwake, (std::vector<int>{0, 0, 0}));  // the padding was kept
 }
 
-TEST_F(DataSingletonTest, ResetDataThenQuitWritesTheDefaults) {
+TEST_F(DataSingletonTest, ResetDataThenPauseWritesTheDefaultsAndQuitSavesToo) {
     ProfileManager::Instance()->data.coins = 55;
     ASSERT_TRUE(ProfileManager::Instance()->Save());
     ProfileManager::Instance()->ResetData();
     EXPECT_EQ(ProfileManager::Instance()->data.coins, 10);
     EXPECT_EQ(SaveFile::LoadRecord<ProfileData>("ProfileData")->coins, 55);  // file unchanged until a save
 
-    engine::Loop::RunHeadless(1);  // ends with the quit broadcast
+    engine::Loop::Pause(true);
     EXPECT_EQ(SaveFile::LoadRecord<ProfileData>("ProfileData")->coins, 10);
+
+    ProfileManager::Instance()->data.coins = 77;
+    engine::Loop::RunHeadless(1);  // ends with the quit broadcast
+    EXPECT_EQ(SaveFile::LoadRecord<ProfileData>("ProfileData")->coins, 77);
 }
 
 TEST_F(DataSingletonTest, ClearRemovesTheStoredRecordOnly) {
