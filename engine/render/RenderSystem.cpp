@@ -66,12 +66,13 @@ void DrawPasses(Renderer& r) {
         s.orderDirty = false;
     }
     if (s.order.empty() || !s.order.front()->clears) r.Clear(s.clear);
-    // Passes added while drawing wait for the next frame; removed ones stop at once.
+    // Passes added while drawing wait for the next frame; removed ones stop at once. `order` is only
+    // rebuilt above, so it keeps every pass of this frame alive while it is walked.
     s.drawing = true;
-    auto order = s.order;  // keeps every pass of this frame alive while it is walked
-    for (auto& p : order) {
-        if (p->removed) continue;
-        p->draw(r);
+    for (std::size_t i = 0; i < s.order.size(); ++i) {
+        Pass& p = *s.order[i];
+        if (p.removed) continue;
+        p.draw(r);
         while (r.hasClip()) r.PopClip();
     }
     s.drawing = false;
@@ -138,6 +139,10 @@ void RenderSystem::SetEnabled(bool enabled) {
 int RenderSystem::framesRendered() { return S().frames; }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (S().drawing) {
+        LogF("screenshot {}: asked for while a frame is being drawn", path);
+        return false;
+    }
     if (!S().renderer->drawsPixels()) {
         // Headless runs draw nothing until a frame is asked for; from then on they draw offscreen.
         auto offscreen = MakeOffscreenRenderer(Screen::width(), Screen::height());
