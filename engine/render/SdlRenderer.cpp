@@ -101,6 +101,9 @@ struct SdlRenderer::Uploaded {
         std::uint64_t lastUse;
     };
     std::unordered_map<Key, Variant, KeyHash> variants;
+    // Sizes and tints asked for lately and not baked: only one asked for again on a later frame is
+    // baked, so a tween passing through sizes and alphas never bakes a copy per frame.
+    std::vector<std::pair<Key, std::uint64_t>> misses;
     std::uint64_t variantsVersion = 0;
     std::size_t variantBytes = 0;
     void FreeVariants() {
@@ -214,6 +217,13 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
         it->second.lastUse = ++useClock;
         return it->second.surface;
     }
+    auto seen = std::find_if(up.misses.begin(), up.misses.end(), [&](const auto& m) { return m.first == key; });
+    if (seen == up.misses.end() || seen->second == frame_) {
+        std::erase_if(up.misses, [&](const auto& m) { return m.second + 2 < frame_; });
+        if (seen == up.misses.end() && up.misses.size() < 64) up.misses.emplace_back(key, frame_);
+        return nullptr;
+    }
+    up.misses.erase(seen);
     std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
     while (!up.variants.empty() && up.variantBytes + bytes > kVariantBudget) {
         auto oldest = std::min_element(up.variants.begin(), up.variants.end(),
@@ -358,6 +368,7 @@ void SdlRenderer::ApplyClip(const IntRect* clip) {
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
     queued_ = false;
+    ++frame_;
 }
 
 bool SdlRenderer::ReadPixels(PixelImage& out) {

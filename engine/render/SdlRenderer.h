@@ -53,6 +53,7 @@ private:
     std::uint64_t id_;
     std::vector<std::uint8_t> scratch_;
     bool queued_ = false;  // renderer commands not yet flushed to the surface
+    std::uint64_t frame_ = 0;  // presents so far
 };
 
 }  // namespace engine

@@ -61,3 +61,21 @@ TEST(FontRender, AtlasGlyphsDrawOntoTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontRender, FontFlagPathWinsAndAMissingFileFailsWithoutCrashing) {
+    const std::string found = Font::FindFamily(Font::kDefaultFamily);
+    ASSERT_FALSE(found.empty());
+    Font::ClearCache();
+    Font::SetDefaultPath("/nonexistent/font.ttf");
+    EXPECT_EQ(Font::Get(20), nullptr);
+    Font::SetDefaultPath(found);
+    auto f = Font::Get(20);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->path(), found);
+    Font::SetDefaultPath("");
+    Font::ClearCache();
+}
+
+}  // namespace

@@ -186,30 +186,38 @@ TEST(OffscreenBackend, MixedDrawsKeepOrderClipAndTint) {
     ASSERT_TRUE(r);
     auto white = Sprites::Get("white");
     auto block = Sprites::Get("block_blue");
-    r->Clear(Color::black());
-    r->DrawTexture(*block->texture, nullptr, {0, 0, 100, 100});
-    r->FillRect({50, 0, 100, 100}, Color::Hex(0xFF0000));  // over the right half of the block
-    r->DrawTexture(*white->texture, nullptr, {100, 0, 50, 50}, 0, Color::Hex(0x00FF00));  // tinted, scaled
-    r->DrawTexture(*block->texture, nullptr, {200, 0, 100, 100}, 0, Color::white().WithAlpha(0.5f));
-    r->PushClip({400, 0, 50, 100});
-    r->DrawTexture(*block->texture, nullptr, {400, 0, 100, 100});
-    r->PopClip();
-    Vertex tri[3] = {{600, 0, {0, 0, 255, 255}}, {700, 0, {0, 0, 255, 255}}, {600, 100, {0, 0, 255, 255}}};
-    r->DrawGeometry(nullptr, tri, {});
-    r->DrawTexture(*block->texture, nullptr, {590, 0, 20, 20});  // a small copy over the triangle's corner
+    // The same frame three times: first drawn as asked, later from copies the backend baked.
+    for (int frame = 0; frame < 3; ++frame) {
+        r->Clear(Color::black());
+        r->DrawTexture(*block->texture, nullptr, {0, 0, 100, 100});
+        r->FillRect({50, 0, 100, 100}, Color::Hex(0xFF0000));  // over the right half of the block
+        r->DrawTexture(*white->texture, nullptr, {100, 0, 50, 50}, 0, Color::Hex(0x00FF00));  // tinted, scaled
+        r->DrawTexture(*block->texture, nullptr, {200, 0, 100, 100}, 0, Color::white().WithAlpha(0.5f));
+        r->DrawTexture(*block->texture, nullptr, {300, 0, 50, 50});  // half size
+        r->PushClip({400, 0, 50, 100});
+        r->DrawTexture(*block->texture, nullptr, {400, 0, 100, 100});
+        r->PopClip();
+        Vertex tri[3] = {{600, 0, {0, 0, 255, 255}}, {700, 0, {0, 0, 255, 255}}, {600, 100, {0, 0, 255, 255}}};
+        r->DrawGeometry(nullptr, tri, {});
+        r->DrawTexture(*block->texture, nullptr, {590, 0, 20, 20});  // a small copy over the triangle's corner
 
-    PixelImage img;
-    ASSERT_TRUE(r->ReadPixels(img));
-    EXPECT_TRUE(Near(img.At(25, 50), Color::Hex(0x3B82F6))) << Str(img.At(25, 50));
-    EXPECT_TRUE(Near(img.At(75, 50), Color::Hex(0xFF0000))) << "the fill came after the copy";
-    EXPECT_TRUE(Near(img.At(125, 25), Color::Hex(0x00FF00))) << Str(img.At(125, 25));
-    EXPECT_TRUE(Near(img.At(125, 75), Color::Hex(0xFF0000))) << "the tinted quad covers only its rect";
-    Color32 half = img.At(250, 50);
-    EXPECT_TRUE(Near(half, Color(0x3B / 510.f, 0x82 / 510.f, 0xF6 / 510.f), 10)) << Str(half);
-    EXPECT_TRUE(Near(img.At(425, 50), Color::Hex(0x3B82F6)));
-    EXPECT_TRUE(Near(img.At(475, 50), Color::black())) << "clipped away";
-    EXPECT_TRUE(Near(img.At(650, 20), Color::Hex(0x0000FF)));
-    EXPECT_TRUE(Near(img.At(600, 10), Color::Hex(0x3B82F6), 30)) << "the copy after the triangle is on top";
+        PixelImage img;
+        ASSERT_TRUE(r->ReadPixels(img));
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE(Near(img.At(25, 50), Color::Hex(0x3B82F6))) << Str(img.At(25, 50));
+        EXPECT_TRUE(Near(img.At(75, 50), Color::Hex(0xFF0000))) << "the fill came after the copy";
+        EXPECT_TRUE(Near(img.At(125, 25), Color::Hex(0x00FF00))) << Str(img.At(125, 25));
+        EXPECT_TRUE(Near(img.At(125, 75), Color::Hex(0xFF0000))) << "the tinted quad covers only its rect";
+        Color32 half = img.At(250, 50);
+        EXPECT_TRUE(Near(half, Color(0x3B / 510.f, 0x82 / 510.f, 0xF6 / 510.f), 10)) << Str(half);
+        EXPECT_TRUE(Near(img.At(325, 25), Color::Hex(0x3B82F6), 12)) << Str(img.At(325, 25));
+        EXPECT_TRUE(Near(img.At(360, 25), Color::black())) << "the half-size copy ends at its rect";
+        EXPECT_TRUE(Near(img.At(425, 50), Color::Hex(0x3B82F6)));
+        EXPECT_TRUE(Near(img.At(475, 50), Color::black())) << "clipped away";
+        EXPECT_TRUE(Near(img.At(650, 20), Color::Hex(0x0000FF)));
+        EXPECT_TRUE(Near(img.At(600, 10), Color::Hex(0x3B82F6), 30)) << "the copy after the triangle is on top";
+        r->Present();
+    }
 }
 
 }  // namespace
