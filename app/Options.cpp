@@ -15,6 +15,7 @@ std::string UsageText() {
            "  --data-dir DIR    where saves and the log live (default $XDG_DATA_HOME/blockpuzzle)\n"
            "  --frames N        run N frames, then quit\n"
            "  --time-url URL    where the network time comes from (\"\" for the device clock only)\n"
+           "  --demo            the widget test bed instead of the game\n"
            "  --help            this text\n";
 }
 
@@ -44,6 +45,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

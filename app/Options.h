@@ -6,6 +6,7 @@
 
 struct Options {
     bool headless = false;
+    bool demo = false;  // the widget test bed instead of the game
     std::optional<std::uint64_t> seed;
     std::string dataDir;  // empty: $XDG_DATA_HOME/blockpuzzle
     int frames = -1;      // -1: until quit

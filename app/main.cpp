@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     RegisterAll();
     RegisterScenes();
     TamoFramework::TimeManager::Instance()->Init();
-    engine::SceneManager::RunScene(LaunchScene());
+    engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene());
     if (options->headless)
         engine::Loop::RunHeadless(options->frames);
     else

@@ -39,6 +39,8 @@ State& S() {
 
 void DrawAll(Renderer& r) {
     State& s = S();
+    // Labels belong to the frame that queued them; a redraw of that frame (a screenshot) shows them again.
+    if (s.queuedFrame != Time::frameCount()) s.queue.clear();
     ++s.frame;
     for (const Item& it : s.queue) {
         Key key{it.text, it.size, it.color.r, it.color.g, it.color.b, it.color.a};
@@ -59,7 +61,6 @@ void DrawAll(Renderer& r) {
         if (const auto& tex = found->second)
             r.DrawTexture(*tex, nullptr, {it.pos.x, it.pos.y, float(tex->width()), float(tex->height())});
     }
-    s.queue.clear();
     // A read-out that changes every frame must not grow the cache without end.
     for (auto it = s.lastUsed.begin(); it != s.lastUsed.end();) {
         if (s.frame - it->second > 2) {

@@ -213,6 +213,7 @@ void ScrollView::SetVirtualList(ListSpec spec) {
         // Rows stack down from the content's top edge, which sits at the view's top.
         c->SetAnchors({0, 1}, {1, 1});
         c->SetPivot({0.5f, 1});
+        c->SetSizeDelta({0, c->sizeDelta().y});  // exactly the view's width
         c->SetAnchoredPosition({0, 0});
     }
     RefreshNow();

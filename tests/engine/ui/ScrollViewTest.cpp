@@ -166,3 +166,34 @@ TEST_F(ListTest, DraggingAButtonRowScrollsInsteadOfClicking) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ListTest, RowsSpanTheViewWidthWithTheirChildrenInPlace) {
+    // A view pivoted at its top-left corner, as screen-like layouts place them.
+    auto* view = static_cast<RectTransform*>(scroll->transform());
+    view->SetPivot({0, 1});
+    ScrollView::ListSpec spec;
+    spec.itemHeight = 60;
+    spec.itemCount = [] { return 3; };
+    spec.createItem = [](RectTransform* parent) {
+        auto* row = GameObject::CreateWith<RectTransform>("row", parent);
+        auto* label = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("label", row->transform())->transform());
+        label->SetAnchors({0, 1}, {0, 1});
+        label->SetPivot({0, 1});
+        label->SetSizeDelta({100, 60});
+        label->SetAnchoredPosition({24, 0});
+        return row;
+    };
+    scroll->SetVirtualList(spec);
+    Vec3 v[4], r[4], l[4];
+    view->GetWorldCorners(v);
+    auto* row = static_cast<RectTransform*>(scroll->visibleItems().at(1)->transform());
+    row->GetWorldCorners(r);
+    static_cast<RectTransform*>(row->GetChild(0))->GetWorldCorners(l);
+    EXPECT_FLOAT_EQ(r[1].x, v[1].x);
+    EXPECT_FLOAT_EQ(r[2].x, v[2].x);
+    EXPECT_FLOAT_EQ(r[1].y, v[1].y - 60);
+    EXPECT_FLOAT_EQ(l[1].x - r[1].x, 24);
+    EXPECT_FLOAT_EQ(l[1].y, r[1].y);
+}
+}  // namespace
