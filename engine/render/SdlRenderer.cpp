@@ -406,6 +406,14 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
 }
 
 std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    // No X or Wayland display and no driver asked for: say so before SDL probes (and prints) its own way.
+    if ((!asked || !*asked) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        Log("blockpuzzle: no display to open a window on: run with --headless, or under xvfb-run");
+        return nullptr;
+    }
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // SIGINT/SIGTERM are ours (they end the run through the quit broadcast), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -415,7 +423,6 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     }
     // With no display SDL falls back to drivers that show nothing; only an explicit choice may use them.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
         Log("blockpuzzle: no display to open a window on: run with --headless, or under xvfb-run");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
