@@ -136,6 +136,7 @@ void Input::InjectPointerUp() {
     Install();
     S().queue.push_back({EventType::PointerUp, {}, KeyCode::None, false});
 }
+void Input::InjectPointerUp(Vec2 p) { Enqueue(EventType::PointerUp, p); }
 void Input::InjectKeyDown(KeyCode k) { Enqueue(EventType::KeyDown, {}, k); }
 void Input::InjectKeyUp(KeyCode k) { Enqueue(EventType::KeyUp, {}, k); }
 void Input::InjectBackKey() {

@@ -47,7 +47,8 @@ public:
     // Queued for the next input phase.
     static void InjectPointerDown(Vec2 logical);
     static void InjectPointerMove(Vec2 logical);
-    static void InjectPointerUp();
+    static void InjectPointerUp();  // where the pointer is
+    static void InjectPointerUp(Vec2 logical);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
     // Down in the next frame, up in the one after: a tap of the back key.

@@ -121,7 +121,7 @@ struct SdlRenderer::Uploaded {
 namespace {
 std::uint64_t useClock = 0;
 constexpr std::size_t kVariantBudget = 8u << 20;  // bytes of baked copies per texture
-constexpr int kMaxVariantSide = 512;
+constexpr int kMaxVariantSide = 1280;  // up to a full-screen panel
 
 void ReleaseSdlTexture(void* handle, std::uint64_t backend) {
     auto* up = static_cast<SdlRenderer::Uploaded*>(handle);
@@ -255,10 +255,10 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
 }
 
 bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect& src, const Rect& dst, Color32 tint) {
-    // Whole pixels only; anything fractional keeps the renderer's sub-pixel placement.
-    int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
-    int w = static_cast<int>(dst.width), h = static_cast<int>(dst.height);
-    if (x != dst.x || y != dst.y || w != dst.width || h != dst.height || w <= 0 || h <= 0) return false;
+    // Software drawing has no sub-pixel placement: snap the edges to whole pixels, as it would.
+    int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    int w = static_cast<int>(std::lround(dst.x + dst.width)) - x, h = static_cast<int>(std::lround(dst.y + dst.height)) - y;
+    if (w <= 0 || h <= 0) return true;  // nothing covers a whole pixel
     if (texture.blendMode() != BlendMode::Alpha) return false;
     SDL_Surface* from = nullptr;
     SDL_Rect s{src.x, src.y, src.w, src.h};

@@ -75,6 +75,13 @@ TEST_F(Pointer, PressDragsEveryHeldFrameAndReleasesWherever) {
     Input::InjectPointerUp();  // same frame, over the box: a click
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"a:down", "a:up", "a:button"}));
+
+    calls.clear();
+    Input::InjectPointerDown(ScreenOf(0, 0));
+    Input::InjectPointerUp(ScreenOf(2, 0));  // released elsewhere: no click
+    Frame();
+    EXPECT_EQ(Input::mousePosition(), ScreenOf(2, 0));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:down", "a:up"}));
 }
 
 TEST_F(Pointer, PressGoesToTheTopMostColliderOnly) {
