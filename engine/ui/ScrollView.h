@@ -14,10 +14,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
-class RectTransform;
 
 class ScrollView : public Component,
                    public IInitializePotentialDragHandler,

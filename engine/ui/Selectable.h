@@ -4,10 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
-class Graphic;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:

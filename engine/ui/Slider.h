@@ -3,11 +3,11 @@
 // the fill rect stretches from the left to the value and the handle sits at it.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-class RectTransform;
 
 class Slider : public Selectable, public IDragHandler {
 public:
