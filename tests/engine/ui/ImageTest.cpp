@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -171,6 +173,47 @@ TEST_F(ImageDraw, MasksClipTheirSubtreeAndCanvasesDrawByOrder) {
     EXPECT_EQ(calls[2].clip, (IntRect{310, 590, 100, 100}));
     EXPECT_EQ(calls[3].clip, IntRect{});  // the clip ends with the mask's subtree
     EXPECT_EQ(calls[3].dst, (Rect{355, 635, 10, 10}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageDraw, CameraCanvasLiesInTheCameraViewAndDrawsInItsPass) {
+    auto* camObj = GameObject::Create("Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->SetClearFlags(CameraClearFlags::Nothing);
+    camObj->transform()->SetPosition({1, 2, -10});
+    auto* later = GameObject::Create("Later")->AddComponent<Camera>();
+    later->SetDepth(1);
+    later->SetClearFlags(CameraClearFlags::Nothing);
+    auto* world = GameObject::Create("sprite");
+    world->transform()->SetPosition({2, 3, 0});
+    world->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+    later->SetCullingMask(1u << 0);
+    cam->SetCullingMask(0);  // the sprite is drawn by the later camera only
+
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    // Canvas units are screen pixels at the reference size; the root spans the camera's view.
+    EXPECT_NEAR(root->lossyScale().x, 0.01f, 1e-6);
+    Image* img = MakeImage({0, 0}, {10, 10});
+    img->SetColor(Color::Hex(0xFF0000));
+    // Put on a world point, a UI element lands where the camera shows that point.
+    img->transform()->SetPosition({2, 3, 0});
+    Vec2 s = img->rectTransform()->WorldToScreenPoint(img->transform()->position());
+    Vec3 want = cam->WorldToScreenPoint({2, 3, 0});
+    EXPECT_NEAR(s.x, want.x, 1e-3);
+    EXPECT_NEAR(s.y, want.y, 1e-3);
+    Vec2 local;
+    ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(*img->rectTransform(), {want.x + 3, want.y}, local));
+    EXPECT_NEAR(local.x, 3, 1e-3);
+
+    auto calls = Frame();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].tint, Color::Hex(0xFF0000));  // the canvas, in the first camera's pass
+    EXPECT_EQ(calls[0].dst, (Rect{want.x - 5, want.y - 5, 10, 10}));
+    EXPECT_EQ(calls[1].kind, RecordingRenderer::Call::Texture);  // then the later camera's sprite
 }
 
 }  // namespace
