@@ -8,6 +8,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -18,7 +19,6 @@
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
-#include "game/GameSound.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
 
@@ -102,7 +102,7 @@ void Put(const json& cmd) {
         reached = len <= 60 && std::fabs(at.x - square.x) < 0.02f && std::fabs(at.y - square.y) < 0.02f;
     }
     engine::Input::InjectPointerUp();
-    Frames(1);
+    Frames(2);  // the release, then the frame in which its sounds start
     if (!reached) throw ScriptError{"the landing at row " + std::to_string(row) + ", col " + std::to_string(col) +
                                     " cannot be reached"};
 }
@@ -220,9 +220,26 @@ bool Run(const json& cmd, std::ostream& out) {
     return true;
 }
 
+// The clips started since the previous dump.
+std::vector<std::string>& SoundLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+void InstallSoundLog() {
+    const void* key = &SoundLog();
+    if (!engine::Audio::played.Contains(key))
+        engine::Audio::played.Add([](const std::string& name) { SoundLog().push_back(name); }, key);
+}
+std::vector<std::string> TakeSounds() {
+    std::vector<std::string> out;
+    out.swap(SoundLog());
+    return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpState() {
+    InstallSoundLog();
     nlohmann::ordered_json state;
     state["scene"] = engine::SceneManager::GetActiveScene().name;
     state["frame"] = engine::Time::frameCount();
@@ -247,11 +264,12 @@ nlohmann::ordered_json DumpState() {
     state["tray"] = tray;
     state["save"] = json(game::GameSaveDataManager::Instance()->data);
     state["user"] = json(game::UserGameDataManager::Instance()->data);
-    state["sounds"] = game::GameSound::TakePlayed();
+    state["sounds"] = TakeSounds();
     return state;
 }
 
 int RunScript(std::istream& in, std::ostream& out) {
+    InstallSoundLog();
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

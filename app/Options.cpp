@@ -16,6 +16,8 @@ std::string UsageText() {
            "  --frames N        run N frames, then quit\n"
            "  --time-url URL    where the network time comes from (\"\" for the device clock only)\n"
            "  --demo            the widget test bed instead of the game\n"
+           "  --script FILE     with --headless: run an automation script (\"-\": standard input)\n"
+           "  --habit H         drag habit, offset or regular (stored in the profile)\n"
            "  --help            this text\n";
 }
 
@@ -47,6 +49,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--script") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.script = std::string(*v);
+        } else if (a == "--habit") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v != "offset" && *v != "regular") {
+                error = "--habit takes offset or regular";
+                return std::nullopt;
+            }
+            o.habit = *v == "offset" ? 0 : 1;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {
@@ -97,6 +111,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown flag " + std::string(a);
             return std::nullopt;
         }
+    }
+    if (!o.script.empty() && !o.headless) {
+        error = "--script needs --headless";
+        return std::nullopt;
     }
     return o;
 }

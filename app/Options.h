@@ -14,6 +14,8 @@ struct Options {
     std::string screenshot;  // PNG of the last frame, written at exit
     std::string font;        // font file instead of the fontconfig match
     int windowWidth = 450, windowHeight = 800;
+    std::string script;          // automation script ("-": standard input); needs --headless
+    std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)
     bool help = false;
 };
 

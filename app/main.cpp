@@ -1,8 +1,11 @@
 // blockpuzzle: flags, logging, registrations, then the frame loop.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "app/DemoScene.h"
+#include "app/Automation.h"
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
@@ -17,6 +20,7 @@
 #include "engine/render/WindowRunner.h"
 #include "engine/store/DataDir.h"
 #include "framework/time/TimeManager.h"
+#include "game/UserGameDataManager.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -57,11 +61,23 @@ int main(int argc, char** argv) {
     RegisterAll();
     RegisterScenes();
     TamoFramework::TimeManager::Instance()->Init();
+    if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene());
-    if (options->headless)
+    if (!options->script.empty()) {
+        std::ifstream file;
+        if (options->script != "-") {
+            file.open(options->script);
+            if (!file) {
+                engine::LogF("blockpuzzle: cannot read the script {}", options->script);
+                return 2;
+            }
+        }
+        RunScript(options->script == "-" ? std::cin : file, std::cout);
+    } else if (options->headless) {
         engine::Loop::RunHeadless(options->frames);
-    else
+    } else {
         engine::WindowRunner::Run(options->frames);
+    }
     int status = 0;
     if (!options->screenshot.empty()) {
         if (engine::RenderSystem::SaveScreenshot(options->screenshot))

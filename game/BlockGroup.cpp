@@ -4,13 +4,14 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/input/Input.h"
 #include "framework/res/PoolManager.h"
 #include "game/Block.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
-#include "game/GameSound.h"
+#include "game/GameExtension.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
 
@@ -58,6 +59,7 @@ void BlockGroup::InitWithData(const rules::BlockGroupData* data) {
         }
     }
     RefreshCubeScale();
+    ShowUpEffect();
 }
 
 void BlockGroup::RefreshCubeScale() {
@@ -77,7 +79,7 @@ void BlockGroup::OnTheMouseDown() {
 }
 
 void BlockGroup::DownBlock() {
-    GameSound::Play("game_puzzlesCatch");
+    GameExtension::PlaySound(SoundType::game_puzzlesCatch);
     Larger();
     GroupTouchedEvent(this);
     if (IsCourse) SetCourseBlock(false);
@@ -140,7 +142,7 @@ void BlockGroup::OnTheMouseUp() {
     if (!EnablePut()) {
         ResetPosition();
     } else {
-        GameSound::Play("game_puzzlesPut");
+        GameExtension::PlaySound(SoundType::game_puzzlesPut);
         GroupPutEvent(this);
         if (IsCourse) {
             if (field)
@@ -233,6 +235,12 @@ void BlockGroup::SetCourseBlock(bool flag) {
         _courseTween.Kill();
         SetCubeStatus(GroupStatus::Enable);
     }
+}
+
+void BlockGroup::ShowUpEffect() {
+    if (!showEffect) return;
+    showEffect->gameObject()->SetActive(true);
+    showEffect->Play();
 }
 
 }  // namespace game

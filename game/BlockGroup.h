@@ -9,6 +9,10 @@
 #include "game/GameTypes.h"
 #include "game/rules/BlockGroupData.h"
 
+namespace engine {
+class ParticleEffect;
+}
+
 namespace game {
 
 class Block;
@@ -30,6 +34,7 @@ public:
     bool IsCourse = false;
     engine::Ref<engine::GameObject> vaildHint;
     engine::Ref<engine::GameObject> noVaildHint;
+    engine::Ref<engine::ParticleEffect> showEffect;
     bool isPreSetStorage = false;
     bool isHint = false;
     PutStatus _putStatus = PutStatus::NoVaild;
@@ -58,6 +63,7 @@ public:
     void CloseHint();
     engine::Vec3 GetGroupCenter() const;
     void SetCourseBlock(bool flag);
+    void ShowUpEffect();
 
 
 private:

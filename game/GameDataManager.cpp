@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/GameSaveDataManager.h"
-#include "game/GameSound.h"
+#include "game/GameExtension.h"
 #include "game/SettingsAssets.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
@@ -62,7 +62,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
             save.reliveTimes < reliveMax && PlatformDataHelper::IsRedVersion()) {
             ++save.reliveTimes;
             SetGameProcess(GameProcess::Revival);
-            GameSound::Play("game_over");  // the revival screen that follows is not built yet
+            GameExtension::PlaySound(SoundType::game_over);  // the revival screen that follows is not built yet
             return;
         }
     }

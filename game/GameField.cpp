@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
+#include "engine/render/ParticleEffect.h"
 #include "framework/res/PoolManager.h"
 #include "framework/res/ResManager.h"
 #include "game/Block.h"
@@ -13,7 +14,7 @@
 #include "game/EngineRandom.h"
 #include "game/GameDataManager.h"
 #include "game/GameSaveDataManager.h"
-#include "game/GameSound.h"
+#include "game/GameExtension.h"
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
@@ -66,7 +67,7 @@ void GameField::ForBoardBlocks(void (*fn)(Block&)) {
 }
 
 void GameField::Init() {
-    GameSound::Play("new_game");
+    GameExtension::PlaySound(SoundType::new_game);
     if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->Inits();
     InitBoard();
     LoadGameData();
@@ -258,16 +259,32 @@ void GameField::ShowCrushEffect(BlockGroup* curPutBlock, const std::vector<int>&
     auto color = static_cast<std::size_t>(curPutBlock->cubes.front()->blockColorType);
     if (color >= crushEffects.size()) return;
     auto* res = TamoFramework::ResManager::Instance();
+    auto play = [](engine::GameObject* fx, bool column) {
+        auto* effect = fx->GetComponent<engine::ParticleEffect>();
+        if (!effect) return;
+        if (column) {
+            // Quarter-turned along the column; the shards turn with it.
+            constexpr float kQuarter = 1.5707964f;
+            effect->main.startRotation = kQuarter;
+            if (auto* rect = fx->transform()->Find("rect"))
+                if (auto* r = rect->gameObject()->GetComponent<engine::ParticleEffect>()) r->main.startRotation = kQuarter;
+        }
+        effect->Play();
+    };
     for (int x : rowForEffects) {
         engine::GameObject* fx = res->CreateEntity(crushEffects[color], transform());
         if (!fx) return;
+        fx->transform()->SetLocalScale({1, 1, 1});
         fx->transform()->SetPosition({0, _squares[static_cast<std::size_t>(x * 8 + 4)]->transform()->position().y, 0});
+        play(fx, false);
     }
     for (int x : colForEffects) {
         engine::GameObject* fx = res->CreateEntity(crushEffects[color], transform());
         if (!fx) return;
+        fx->transform()->SetLocalScale({1, 1, 1});
         fx->transform()->SetLocalRotationZ(90);
         fx->transform()->SetLocalPosition({_squares[static_cast<std::size_t>(40 + x)]->transform()->position().x, 0, 0});
+        play(fx, true);
     }
 }
 
@@ -286,7 +303,8 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
     GameDataManager* gdm = GameDataManager::inst.get();
     if (gdm) gdm->CalcCrushCount(L);
     const int add = rules::MoveScore(n, L, save.continueCrush);
-    if (L > 0) GameSound::Play(rules::ComboSoundName(L, save.continueCrush));
+    if (L > 0)
+        if (auto t = engine::ParseEnum<SoundType>(rules::ComboSoundName(L, save.continueCrush))) GameExtension::PlaySound(*t);
     _blockCrushes.score = add;
     if (gdm) {
         gdm->AddScore(add);

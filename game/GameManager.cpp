@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/GameDataManager.h"
+#include "game/GameExtension.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
@@ -14,6 +15,7 @@ void GameManager::Awake() { inst = this; }
 void GameManager::Start() { Inits(); }
 
 void GameManager::Inits() {
+    GameExtension::PlayMusic(SoundType::BGM_gaming);
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
     // No game service is reached from here yet: the configuration is taken as answered.

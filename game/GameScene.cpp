@@ -4,8 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "framework/popup/PopupManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
+#include "game/GameTemplates.h"
 #include "game/GameManager.h"
 
 namespace game {
@@ -21,6 +23,7 @@ void BuildGame() {
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->SetOrthographicSize(6.4f);
     cam->SetMain(true);
+    cam->SetCullingMask(~(1u << TamoFramework::PopupManager::kPopupLayer));  // popups have a camera of their own
 
     auto* fieldGo = engine::GameObject::Create("GameField");
     fieldGo->transform()->SetLocalPosition(kBoardCenter);
@@ -45,6 +48,7 @@ void BuildGame() {
     auto* field = fieldGo->AddComponent<GameField>();
     field->boardField = board->transform();
     field->touchFields = slots;
+    for (int c = 0; c < rules::kColorCount; ++c) field->crushEffects.push_back(CrushEffectName(c));
     fieldGo->SetActive(true);
 
     auto* managers = engine::GameObject::Create("GameManager");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/BoxCollider2D.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "framework/res/PoolObject.h"
@@ -28,9 +29,45 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& parent, const char* name, 
     go->SetActive(active);
     return sr;
 }
+
+// The clear of one line: coloured shards swept along the line, and white slivers ("rect") flying off it.
+void BuildCrushEffect(engine::GameObject& root, int color) {
+    auto* fx = root.AddComponent<engine::ParticleEffect>();
+    fx->main.duration = 0.25f;
+    fx->main.startLifetimeMin = 0.35f, fx->main.startLifetimeMax = 0.6f;
+    fx->main.startSpeedMin = 1.5f, fx->main.startSpeedMax = 3.5f;
+    fx->main.startSizeMin = 0.12f, fx->main.startSizeMax = 0.22f;
+    fx->main.startColor = engine::Sprites::BlockColor(color);
+    fx->main.gravity = 6;
+    fx->emission.burst = 36;
+    fx->shape.shape = engine::ParticleShape::Line;
+    fx->shape.length = 8 * 0.78f;
+    fx->shape.sweep = true;
+    fx->stopAction = engine::ParticleStopAction::Destroy;
+    auto* rectGo = engine::GameObject::Create("rect", root.transform());
+    auto* rect = rectGo->AddComponent<engine::ParticleEffect>();
+    rect->main.duration = 0.25f;
+    rect->main.startLifetimeMin = 0.2f, rect->main.startLifetimeMax = 0.35f;
+    rect->main.startSpeedMin = 0.5f, rect->main.startSpeedMax = 1.2f;
+    rect->main.startSizeMin = 0.08f, rect->main.startSizeMax = 0.14f;
+    rect->main.startColor = engine::Color::white().WithAlpha(0.85f);
+    rect->emission.burst = 16;
+    rect->shape.shape = engine::ParticleShape::Line;
+    rect->shape.length = 8 * 0.78f;
+    rect->sortingOrder = 21;
+}
+
+void RegisterCrushEffects() {
+    for (int c = 0; c < rules::kColorCount; ++c)
+        TamoFramework::ResManager::Instance()->RegisterTemplate(CrushEffectName(c),
+                                                              [c](engine::GameObject& root) { BuildCrushEffect(root, c); });
+}
 }  // namespace
 
+std::string CrushEffectName(int color) { return "CrushEffect_" + std::to_string(color); }
+
 void RegisterGameTemplates() {
+    RegisterCrushEffects();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();
@@ -49,8 +86,19 @@ void RegisterGameTemplates() {
         engine::GameObject::Create("container", root.transform());
         auto* box = root.AddComponent<engine::BoxCollider2D>();
         box->SetSize({2.3f, 2.3f});
-        root.AddComponent<BlockGroup>();
+        auto* group = root.AddComponent<BlockGroup>();
         root.AddComponent<BlockGroupHelper>();
+        auto* sparkle = engine::GameObject::Create("showEffect", root.transform());
+        auto* fx = sparkle->AddComponent<engine::ParticleEffect>();
+        fx->main.duration = 0.2f;
+        fx->main.startLifetimeMin = 0.25f, fx->main.startLifetimeMax = 0.45f;
+        fx->main.startSpeedMin = 0.8f, fx->main.startSpeedMax = 1.6f;
+        fx->main.startSizeMin = 0.05f, fx->main.startSizeMax = 0.1f;
+        fx->main.startColor = engine::Color::Hex(0xFFD54F);
+        fx->emission.burst = 14;
+        fx->shape.shape = engine::ParticleShape::Circle;
+        fx->shape.radius = 0.5f;
+        group->showEffect = fx;
     });
 }
 

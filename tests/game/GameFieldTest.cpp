@@ -1,7 +1,7 @@
 #include "tests/game/GameFixture.h"
 
 #include "game/GameManager.h"
-#include "game/GameSound.h"
+#include "engine/audio/Audio.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
 
@@ -41,19 +41,22 @@ TEST_F(GameFieldTest, ScoresTheWorkedExample) {
         {{}, 1, 0, 0, 1, 1, ""},          {{}, 1, 2, 2, 1, 1, ""},   {{}, 1, 4, 4, 1, -1, ""},
         {row3, 1, 3, 7, 11, 0, "combo0"},
     };
+    std::vector<std::string> sounds;
+    auto listening = engine::Audio::played.Add([&](const std::string& name) { sounds.push_back(name); });
     for (const Move& m : moves) {
         BoardOf(m.board);
         Tray({m.shape, 1, 1});
-        GameSound::TakePlayed();
+        sounds.clear();
         int before = save().curScore;
         Put(0, m.row, m.col);
+        Frame();  // sounds start a frame after they are asked for
         EXPECT_EQ(save().curScore - before, m.points) << "shape " << m.shape;
         EXPECT_EQ(save().continueCrush, m.continueCrush) << "shape " << m.shape;
-        auto sounds = GameSound::TakePlayed();
         bool played = std::find(sounds.begin(), sounds.end(), std::string(m.sound)) != sounds.end();
         EXPECT_EQ(played, *m.sound != 0) << m.sound;
         EXPECT_EQ(field().GetBlockCrush().score, m.points);
     }
+    engine::Audio::played.Remove(listening);
 }
 
 TEST_F(GameFieldTest, ARowAndAColumnThroughOneSquareClearFifteen) {

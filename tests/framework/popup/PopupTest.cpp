@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Loop.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/popup/GameTips.h"
+#include "framework/popup/PopupManager.h"
+
+using namespace TamoFramework;
+
+namespace {
+
+struct Counts {
+    int animEnd = 0, closed = 0, enabled = 0;
+};
+Counts counts;
+
+class PlainPanel : public PopupBase {
+protected:
+    void OnEnableProc() override { ++counts.enabled; }
+    void OnPopAnimEnd() override { ++counts.animEnd; }
+    void OnClose() override {
+        ++counts.closed;
+        PopupBase::OnClose();
+    }
+};
+
+class AnimatedPanel : public PlainPanel {};
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Loop::Frame(1.f / 60);
+}
+
+class Popups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        counts = {};
+        auto* res = ResManager::Instance();
+        res->RegisterTemplate("PlainPanel", [](engine::GameObject& root) { root.AddComponent<PlainPanel>(); });
+        res->RegisterTemplate("AnimatedPanel", [](engine::GameObject& root) {
+            root.AddComponent<engine::Animator>();
+            root.AddComponent<AnimatedPanel>();
+        });
+    }
+    PopupManager* popups() { return PopupManager::Instance(); }
+};
+
+TEST_F(Popups, ShowReusesTheInstanceAndChecksTheOpeningAgain) {
+    auto* a = popups()->Show<PlainPanel>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->gameObject()->name(), "PlainPanel");
+    EXPECT_EQ(a->transform()->parent(), popups()->dialogCanvas->transform());
+    Frames(1);
+    EXPECT_EQ(counts.animEnd, 1);  // no animator: at once
+    a->Close();
+    EXPECT_FALSE(a->gameObject()->activeSelf());  // closes at once
+    EXPECT_EQ(counts.closed, 1);
+    EXPECT_EQ(popups()->Show<PlainPanel>(), a);
+    Frames(1);
+    EXPECT_EQ(counts.animEnd, 2);
+    EXPECT_EQ(counts.enabled, 2);
+}
+
+TEST_F(Popups, AnimatedPopupEndsItsOpeningThenClosesAfterTheAnimation) {
+    int listened = 0;
+    auto* p = popups()->Show<AnimatedPanel>();
+    p->SetCloseListener([&] { ++listened; });
+    Frames(2);
+    EXPECT_EQ(counts.animEnd, 0);  // still opening
+    Frames(30);
+    EXPECT_EQ(counts.animEnd, 1);
+    p->Close();
+    p->Close();  // twice during one closing: one close
+    Frames(2);
+    EXPECT_TRUE(p->gameObject()->activeSelf());
+    Frames(30);
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+    EXPECT_EQ(counts.closed, 1);
+    EXPECT_EQ(listened, 1);
+    // The listener stays for the next showing.
+    popups()->Show<AnimatedPanel>();
+    Frames(30);
+    p->Close();
+    Frames(30);
+    EXPECT_EQ(listened, 2);
+}
+
+TEST_F(Popups, ReopeningDuringTheCloseCancelsIt) {
+    auto* p = popups()->Show<AnimatedPanel>();
+    Frames(30);
+    p->Close();
+    Frames(3);
+    EXPECT_EQ(popups()->Show<AnimatedPanel>(), p);  // still active: only returned
+    p->animator->SetBool("IsOpen", true);
+    Frames(40);
+    EXPECT_TRUE(p->gameObject()->activeSelf());
+    EXPECT_EQ(counts.closed, 0);
+}
+
+TEST_F(Popups, HideAllDialogHidesWithoutListeners) {
+    int listened = 0;
+    popups()->Show<PlainPanel>()->SetCloseListener([&] { ++listened; });
+    popups()->Show<AnimatedPanel>();
+    EXPECT_TRUE(popups()->IsShowing());
+    popups()->HideAllDialog();
+    EXPECT_FALSE(popups()->IsShowing());
+    EXPECT_EQ(listened, 0);
+    EXPECT_EQ(counts.closed, 0);
+}
+
+TEST_F(Popups, CloseDialogByNameAndUnknownTypes) {
+    struct Unregistered : PopupBase {};
+    EXPECT_EQ(popups()->Show<Unregistered>(), nullptr);
+    popups()->Show<PlainPanel>();
+    popups()->CloseDialog("PlainPanel");
+    EXPECT_FALSE(popups()->IsShowing());
+}
+
+TEST(GameTips, WithoutAHostAToastShowsNothing) {
+    GameTips::Instance()->PopTips("网络异常");
+    EXPECT_TRUE(GameTips::TakeShown().empty());
+    std::string got;
+    GameTips::hostToast = [&](const std::string& t) { got = t; };
+    GameTips::Instance()->PopTips("网络异常");
+    EXPECT_EQ(got, "网络异常");
+    EXPECT_EQ(GameTips::TakeShown(), std::vector<std::string>{"网络异常"});
+}
+
+}  // namespace
