@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/OverlayLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -171,6 +172,36 @@ TEST_F(TextRender, LaidOutOnceUntilTextOrLookChangesNotOnAFade) {
     t->rectTransform()->SetSizeDelta({200, 80});
     Frame();
     EXPECT_EQ(t->layoutCount(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextRender, OverlayLabelsShowOnlyInTheFramesThatDrawThem) {
+    auto lit = [](const PixelImage& img) {
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x) n += img.At(x, y).r > 128;
+        return n;
+    };
+    // Queued during the frame's updates, as a component would.
+    struct Counter : Component {
+        bool show = true;
+        void Update() override {
+            if (show) OverlayLabel::Draw("60 fps 帧", {10, 10}, 32, Color::white());
+        }
+    };
+    auto* c = GameObject::Create("fps")->AddComponent<Counter>();
+    EXPECT_GT(lit(Frame()), 100);
+    EXPECT_GT(lit(Frame()), 100);
+    c->show = false;
+    EXPECT_EQ(lit(Frame()), 0);
+    // Without a drawing backend nothing piles up.
+    RenderSystem::Install(MakeNullRenderer());
+    c->show = true;
+    for (int i = 0; i < 5; ++i) Loop::Frame(1.f / 60);
+    EXPECT_EQ(OverlayLabel::pending(), 1);
 }
 
 }  // namespace
