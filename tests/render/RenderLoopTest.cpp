@@ -66,3 +66,45 @@ TEST(RenderLoop, WindowRunnerCapsFramesAndEndsWithTheQuitBroadcast) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window wider than the 9:16 game: bars left and right. SDL rescales clicks into logical pixels but
+// does not clamp them, so a click on a bar arrives off the screen and must be dropped.
+TEST(RenderLoop, WindowClicksArriveInLogicalPixelsAndBarsAreDropped) {
+    WindowOptions o;
+    o.width = 600, o.height = 800, o.visible = false;
+    auto window = MakeWindowRenderer(o);
+    ASSERT_TRUE(window);
+    RenderSystem::Install(std::move(window));
+    Input::Install();
+    Uint32 id = 0;  // the one window there is
+    for (Uint32 i = 1; i < 64 && !id; ++i)
+        if (SDL_GetWindowFromID(i)) id = i;
+    ASSERT_NE(id, 0u);
+    auto click = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x, e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    // Scale 800 / 1280 = 0.625: the game spans window x 75..525.
+    click(SDL_MOUSEBUTTONDOWN, 30, 400);  // on the left bar
+    Loop::Frame(1.f / 60);
+    EXPECT_FALSE(Input::GetMouseButton());
+    click(SDL_MOUSEBUTTONDOWN, 300, 400);  // the centre
+    Loop::Frame(1.f / 60);
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_NEAR(Input::mousePosition().x, 360, 2);
+    EXPECT_NEAR(Input::mousePosition().y, 640, 2);
+    click(SDL_MOUSEBUTTONUP, 570, 400);  // released on the right bar: still a release
+    Loop::Frame(1.f / 60);
+    EXPECT_TRUE(Input::GetMouseButtonUp());
+    EXPECT_NEAR(Input::mousePosition().x, 360, 2);
+    RenderSystem::Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
