@@ -104,8 +104,9 @@ public:
     virtual void Clear(Color color) = 0;
     virtual void FillRect(const Rect& rect, Color color) = 0;
     // Plain textured quad: `src` in texture pixels (null = whole texture), `dst` in logical pixels,
-    // rotated clockwise on screen by `rotationDeg` about the centre of `dst`. A white tint costs nothing;
-    // any other tint modulates every pixel (slow in software: bake tints into textures instead).
+    // rotated clockwise on screen by `rotationDeg` about the centre of `dst`. A white tint costs nothing.
+    // In software, another tint or size is baked into a copy once it is drawn on two frames running;
+    // until then (a tween passing through) every pixel is modulated, which is several times slower.
     virtual void DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg = 0,
                              Color tint = Color::white(), std::uint8_t flip = FlipNone) = 0;
     // Triangles; `texture` may be null for vertex-coloured fills (gradients, radial fills, rotated rects).
