@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -147,6 +149,19 @@ bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rt, 
 bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rt, Vec2 screenPoint) {
     Vec2 local;
     return ScreenPointToLocalPointInRectangle(rt, screenPoint, local) && rt.rect().Contains(local);
+}
+
+Rect RectTransform::GetScreenRect() const {
+    Canvas* c = canvas();
+    if (!c) return {};
+    Vec3 w[4];
+    GetWorldCorners(w);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec3& p : w) {
+        Vec2 s = c->WorldToScreen(p);
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Vec2 RectTransform::WorldToScreenPoint(Vec3 world) const {

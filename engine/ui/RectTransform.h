@@ -53,6 +53,8 @@ public:
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vec2 screenPoint, Vec2& local);
     static bool RectangleContainsScreenPoint(const RectTransform& rt, Vec2 screenPoint);
     Vec2 WorldToScreenPoint(Vec3 world) const;
+    // The screen-space box around the rect's corners (where to press it); empty without a canvas.
+    Rect GetScreenRect() const;
 
     // Re-derives the placement if the parent's rectangle changed since the last layout (objects built
     // under a parent before it was sized). Cheap when nothing changed.

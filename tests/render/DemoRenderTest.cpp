@@ -53,11 +53,7 @@ protected:
     static Rect ScreenRect(const char* name) {
         GameObject* go = GameObject::Find(name);
         EXPECT_NE(go, nullptr) << name;
-        auto* rt = dynamic_cast<ui::RectTransform*>(go->transform());
-        Vec3 c[4];
-        rt->GetWorldCorners(c);
-        Vec2 tl = rt->WorldToScreenPoint(c[1]), br = rt->WorldToScreenPoint(c[3]);
-        return {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+        return dynamic_cast<ui::RectTransform*>(go->transform())->GetScreenRect();
     }
     // Pixels in `r` for which `pred` holds.
     template <class P>

@@ -115,6 +115,11 @@ TEST_F(UiTest, ScreenPointsMapToLocalPointsThroughTheCanvasScale) {
     EXPECT_NEAR(box->WorldToScreenPoint(box->position()).x, 690, 1e-3);
     EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(*box, {705, 660}));
     EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*box, {740, 660}));
+    // 50 canvas units square at 1.5x: 75 px around the centre.
+    Rect sr = box->GetScreenRect();
+    EXPECT_NEAR(sr.x, 690 - 37.5f, 1e-3);
+    EXPECT_NEAR(sr.y, 660 - 37.5f, 1e-3);
+    EXPECT_NEAR(sr.width, 75, 1e-3);
     (void)scaler;
 }
 
