@@ -8,6 +8,7 @@
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameTemplates.h"
+#include "game/UserOperationManager.h"
 #include "game/GameManager.h"
 
 namespace game {
@@ -50,6 +51,9 @@ void BuildGame() {
     field->touchFields = slots;
     for (int c = 0; c < rules::kColorCount; ++c) field->crushEffects.push_back(CrushEffectName(c));
     fieldGo->SetActive(true);
+
+    if (!engine::FindObjectOfType<UserOperationManager>())
+        engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

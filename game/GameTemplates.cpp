@@ -11,6 +11,7 @@
 #include "game/BlockGroup.h"
 #include "game/BlockGroupHelper.h"
 #include "game/Square.h"
+#include "game/UserOperationManager.h"
 
 namespace game {
 
@@ -68,6 +69,7 @@ std::string CrushEffectName(int color) { return "CrushEffect_" + std::to_string(
 
 void RegisterGameTemplates() {
     RegisterCrushEffects();
+    RegisterTouchFeedback();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

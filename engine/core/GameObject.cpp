@@ -17,6 +17,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return CreateWith<Transform>(std::move(name), parent);
 }
 
+GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+    return detail::AdoptObject(new GameObject(std::move(name), std::move(transform)), parent);
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     GameObject* found = nullptr;
     detail::VisitAllObjects([&](GameObject* go) {

@@ -22,6 +22,8 @@ public:
     // The same with a transform of a derived kind (RectTransform for UI objects).
     template <class TTransform>
     static GameObject* CreateWith(std::string name, Transform* parent = nullptr);
+    static GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
+                                           Transform* parent = nullptr);
 
     // The first active object with that name, in hierarchy order; null when there is none.
     static GameObject* Find(std::string_view name);

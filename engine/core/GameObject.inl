@@ -17,8 +17,7 @@ GameObject* AdoptObject(GameObject* go, Transform* parent);
 
 template <class TTransform>
 GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
-    auto* go = new GameObject(std::move(name), std::make_unique<TTransform>());
-    return detail::AdoptObject(go, parent);
+    return CreateWithTransform(std::move(name), std::make_unique<TTransform>(), parent);
 }
 
 template <class T, class... A>

@@ -6,8 +6,14 @@
 
 namespace engine {
 
-Prefab::Prefab(std::string name, Build build, bool active)
-    : name_(std::move(name)), build_(std::move(build)), active_(active) {}
+Prefab::Prefab(std::string name, Build build, bool active, TransformFactory makeTransform)
+    : name_(std::move(name)), build_(std::move(build)), active_(active), makeTransform_(makeTransform) {}
+
+namespace {
+std::unique_ptr<Transform> MakeTransform(Prefab::TransformFactory f) {
+    return f ? f() : std::make_unique<Transform>();
+}
+}  // namespace
 
 Prefab::~Prefab() {
     if (master_) Destroy(master_.get());
@@ -16,7 +22,7 @@ Prefab::~Prefab() {
 GameObject* Prefab::master() const {
     // Built again when the world has been reset since.
     if (!master_) {
-        GameObject* m = World::Get().NewTemplateRoot(name_);
+        GameObject* m = World::Get().NewTemplateRoot(name_, MakeTransform(makeTransform_));
         m->prefab_ = this;
         if (build_) build_(*m);
         master_ = m;
@@ -25,7 +31,7 @@ GameObject* Prefab::master() const {
 }
 
 GameObject* Prefab::Instantiate(Transform* parent) const {
-    GameObject* go = GameObject::Create(name_, parent);
+    GameObject* go = GameObject::CreateWithTransform(name_, MakeTransform(makeTransform_), parent);
     // Built inactive so that nothing wakes before the whole object exists.
     go->SetActive(false);
     go->prefab_ = this;

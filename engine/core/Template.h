@@ -3,6 +3,7 @@
 // fresh by the function; the master copy (built once, never active, outside every scene) lets callers look
 // at a template's components without making an instance.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -15,7 +16,9 @@ class Transform;
 class Prefab {
 public:
     using Build = std::function<void(GameObject& root)>;
-    Prefab(std::string name, Build build, bool active = true);
+    // Makes the root's transform; null: a plain Transform (UI templates pass a RectTransform maker).
+    using TransformFactory = std::unique_ptr<Transform> (*)();
+    Prefab(std::string name, Build build, bool active = true, TransformFactory makeTransform = nullptr);
     ~Prefab();
 
     const std::string& name() const { return name_; }
@@ -27,6 +30,7 @@ private:
     std::string name_;
     Build build_;
     bool active_;
+    TransformFactory makeTransform_;
     mutable Ref<GameObject> master_;
 };
 

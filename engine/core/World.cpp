@@ -59,8 +59,8 @@ GameObject* World::Adopt(GameObject* go, Transform* parent) {
     return go;
 }
 
-GameObject* World::NewTemplateRoot(std::string name) {
-    auto* go = new GameObject(std::move(name), std::make_unique<Transform>());
+GameObject* World::NewTemplateRoot(std::string name, std::unique_ptr<Transform> transform) {
+    auto* go = new GameObject(std::move(name), std::move(transform));
     go->isTemplate_ = true;
     go->slot_ = objects_.size();
     objects_.emplace_back(go);

@@ -51,7 +51,7 @@ public:
     static const auto& MessagesOf(const Component* c) { return c->messages_; }
 
     // Template master copies live here, outside every scene.
-    GameObject* NewTemplateRoot(std::string name);
+    GameObject* NewTemplateRoot(std::string name, std::unique_ptr<Transform> transform);
 
 private:
     World() = default;

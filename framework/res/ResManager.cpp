@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 
 namespace TamoFramework {
 namespace fs = std::filesystem;
@@ -41,14 +42,20 @@ ResManager::ResManager() {
     resDic.GetOrAdd(kTemplateKey);
 }
 
-void ResManager::RegisterTemplate(std::string name, engine::Prefab::Build build, bool active) {
+void ResManager::RegisterUiTemplate(std::string name, engine::Prefab::Build build, bool active) {
+    RegisterTemplate(std::move(name), std::move(build), active,
+                     []() -> std::unique_ptr<engine::Transform> { return std::make_unique<engine::ui::RectTransform>(); });
+}
+
+void ResManager::RegisterTemplate(std::string name, engine::Prefab::Build build, bool active,
+                                  engine::Prefab::TransformFactory makeTransform) {
     auto& entry = resDic.GetOrAdd(kTemplateKey);
     for (auto& v : entry.values)
         if (v.name == name) {
             engine::LogF("ResManager: template {} registered twice; keeping the first", name);
             return;
         }
-    auto prefab = std::make_shared<engine::Prefab>(name, std::move(build), active);
+    auto prefab = std::make_shared<engine::Prefab>(name, std::move(build), active, makeTransform);
     entry.values.push_back({std::move(name), {}, prefab, TypeId<engine::Prefab>()});
 }
 

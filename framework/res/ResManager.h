@@ -37,7 +37,10 @@ public:
         return &id;
     }
 
-    void RegisterTemplate(std::string name, engine::Prefab::Build build, bool active = true);
+    void RegisterTemplate(std::string name, engine::Prefab::Build build, bool active = true,
+                          engine::Prefab::TransformFactory makeTransform = nullptr);
+    // A template of interface elements: its root has a RectTransform.
+    void RegisterUiTemplate(std::string name, engine::Prefab::Build build, bool active = true);
     // A template's master copy, or null.
     engine::GameObject* FindTemplate(std::string_view name);
     std::vector<std::string> TemplateNames() const;
