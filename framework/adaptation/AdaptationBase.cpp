@@ -4,8 +4,6 @@
 
 namespace TamoFramework {
 
-AdaptationBase::~AdaptationBase() { Unregister(); }
-
 void AdaptationBase::Awake() {
     if (AdaptationManager* m = AdaptationManager::Instance()) {
         m->onScreenResize.Add([this] { OnScreenResize(); }, this);

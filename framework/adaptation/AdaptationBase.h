@@ -6,9 +6,6 @@
 namespace TamoFramework {
 
 class AdaptationBase : public engine::Component {
-public:
-    ~AdaptationBase() override;
-
 protected:
     void Awake() override;
     void OnDestroy() override;
