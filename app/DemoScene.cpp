@@ -156,11 +156,11 @@ void BuildList(RectTransform* canvas) {
     auto* content = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("Content", view)->transform());
     scroll->SetContent(content);
 
-    ScrollView::ListSpec spec;
-    spec.itemHeight = 60;
-    spec.spacing = 6;
-    spec.itemCount = [] { return kListRows; };
-    spec.createItem = [](RectTransform* parent) {
+    ScrollView::ListSetup setup;
+    setup.itemHeight = 60;
+    setup.spacing = 6;
+    setup.itemCount = [] { return kListRows; };
+    setup.createItem = [](RectTransform* parent) {
         auto* row = GameObject::CreateWith<RectTransform>("Row", parent);
         auto* bg = row->AddComponent<Image>();
         bg->raycastTarget = false;
@@ -170,13 +170,13 @@ void BuildList(RectTransform* canvas) {
         Label(tag, "", 24, Color::Hex(kGold), TextAnchor::MiddleRight);
         return row;
     };
-    spec.updateItem = [](int index, GameObject* row) {
+    setup.updateItem = [](int index, GameObject* row) {
         row->GetComponent<Image>()->SetSprite(Panel(580, 60, 12, index % 2 ? 0x24325A : kSquare));
         row->transform()->Find("Label")->gameObject()->GetComponent<Text>()->SetText(fmt::format("第 {} 行", index + 1));
         row->transform()->Find("Tag")->gameObject()->GetComponent<Text>()->SetText(
             fmt::format("{:.2f}元", 0.01f * static_cast<float>((index * 37) % 500 + 1)));
     };
-    scroll->SetVirtualList(spec);
+    scroll->SetVirtualList(setup);
 }
 
 void BuildUi(const DemoConfig& config) {

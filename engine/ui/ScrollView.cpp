@@ -206,8 +206,8 @@ void ScrollView::Step(float dt) {
 
 // --- virtual list ---
 
-void ScrollView::SetVirtualList(ListSpec spec) {
-    list_ = std::move(spec);
+void ScrollView::SetVirtualList(ListSetup setup) {
+    list_ = std::move(setup);
     hasList_ = true;
     if (auto* c = content_.get()) {
         // Rows stack down from the content's top edge, which sits at the view's top.

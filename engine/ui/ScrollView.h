@@ -54,7 +54,7 @@ public:
     Event<Vec2> onValueChanged;  // the normalised position after each move
 
     // --- virtual list ---
-    struct ListSpec {
+    struct ListSetup {
         float itemHeight = 100.f;
         float spacing = 0.f;
         float paddingTop = 0.f, paddingBottom = 0.f;
@@ -62,7 +62,7 @@ public:
         std::function<GameObject*(RectTransform* content)> createItem;  // a fresh row under the content
         std::function<void(int index, GameObject* item)> updateItem;  // fill the row for `index`
     };
-    void SetVirtualList(ListSpec spec);
+    void SetVirtualList(ListSetup setup);
     // Re-reads the count, resizes the content and refills every row in view.
     void RefreshNow();
     // The same, once, at the end of this frame (many changes in one frame cost one refresh).
@@ -101,7 +101,7 @@ private:
     bool dragging_ = false;
     bool hasList_ = false;
     bool refreshPending_ = false;
-    ListSpec list_;
+    ListSetup list_;
     int count_ = 0;
     std::map<int, Ref<GameObject>> shown_;
     std::vector<Ref<GameObject>> spare_;

@@ -28,19 +28,19 @@ protected:
 
     void MakeList(int n) {
         count = n;
-        ScrollView::ListSpec spec;
-        spec.itemHeight = 100;
-        spec.spacing = 10;
-        spec.itemCount = [this] { return count; };
-        spec.createItem = [this](RectTransform* parent) {
+        ScrollView::ListSetup setup;
+        setup.itemHeight = 100;
+        setup.spacing = 10;
+        setup.itemCount = [this] { return count; };
+        setup.createItem = [this](RectTransform* parent) {
             ++created;
             return GameObject::CreateWith<RectTransform>("row", parent);
         };
-        spec.updateItem = [this](int index, GameObject* row) {
+        setup.updateItem = [this](int index, GameObject* row) {
             ++updates;
             row->SetName("row" + std::to_string(index));
         };
-        scroll->SetVirtualList(spec);
+        scroll->SetVirtualList(setup);
     }
 
     // Index shown by each visible row, checked against its name.
@@ -145,17 +145,17 @@ TEST_F(ListTest, PulledPastTheTopItSpringsBack) {
 TEST_F(ListTest, DraggingAButtonRowScrollsInsteadOfClicking) {
     int clicks = 0;
     count = 100;
-    ScrollView::ListSpec spec;
-    spec.itemHeight = 100;
-    spec.itemCount = [this] { return count; };
-    spec.createItem = [&clicks](RectTransform* parent) {
+    ScrollView::ListSetup setup;
+    setup.itemHeight = 100;
+    setup.itemCount = [this] { return count; };
+    setup.createItem = [&clicks](RectTransform* parent) {
         auto* go = GameObject::CreateWith<RectTransform>("row", parent);
         go->AddComponent<Image>();
         go->AddComponent<Button>()->onClick.Add([&clicks] { ++clicks; });
         return go;
     };
     scroll->inertia = false;
-    scroll->SetVirtualList(spec);
+    scroll->SetVirtualList(setup);
     Drag(ScreenAt({0, 0}), ScreenAt({0, 150}));
     EXPECT_EQ(clicks, 0);
     EXPECT_FLOAT_EQ(Scroll(), 150);
@@ -172,10 +172,10 @@ TEST_F(ListTest, RowsSpanTheViewWidthWithTheirChildrenInPlace) {
     // A view pivoted at its top-left corner, as screen-like layouts place them.
     auto* view = static_cast<RectTransform*>(scroll->transform());
     view->SetPivot({0, 1});
-    ScrollView::ListSpec spec;
-    spec.itemHeight = 60;
-    spec.itemCount = [] { return 3; };
-    spec.createItem = [](RectTransform* parent) {
+    ScrollView::ListSetup setup;
+    setup.itemHeight = 60;
+    setup.itemCount = [] { return 3; };
+    setup.createItem = [](RectTransform* parent) {
         auto* row = GameObject::CreateWith<RectTransform>("row", parent);
         auto* label = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("label", row->transform())->transform());
         label->SetAnchors({0, 1}, {0, 1});
@@ -184,7 +184,7 @@ TEST_F(ListTest, RowsSpanTheViewWidthWithTheirChildrenInPlace) {
         label->SetAnchoredPosition({24, 0});
         return row;
     };
-    scroll->SetVirtualList(spec);
+    scroll->SetVirtualList(setup);
     Vec3 v[4], r[4], l[4];
     view->GetWorldCorners(v);
     auto* row = static_cast<RectTransform*>(scroll->visibleItems().at(1)->transform());
