@@ -134,10 +134,20 @@ void Canvas::OnDisable() {
     pass_ = 0;
 }
 
+const Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    return root;
+}
+
 double Canvas::sortKey() const {
-    // Sorting orders of the range games use (-30000..30000) stay inside one camera's key span.
+    // A nested canvas sorts by its own order in the space of the root it lies in. Sorting orders of
+    // the range games use (-30000..30000) stay inside one camera's key span.
+    const Canvas* root = rootCanvas();
     double order = std::clamp(sortingOrder_, -30000, 30000) / 100000.0;
-    if (mode_ == RenderMode::ScreenSpaceCamera && camera_) return CameraSortKey(*camera_) + 500.0 + order * 100;
+    if (root->mode_ == RenderMode::ScreenSpaceCamera && root->camera_)
+        return CameraSortKey(*root->camera_) + 500.0 + order * 100;
     return RenderSystem::kOverlayKey + sortingOrder_;
 }
 
@@ -182,11 +192,15 @@ void Canvas::SetScaleFactor(float s) {
 }
 
 Affine Canvas::worldToScreen() const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->worldToScreen();
     if (mode_ == RenderMode::ScreenSpaceCamera && camera_) return CameraWorldToScreen(*camera_);
     return {1, 0, 0, -1, 0, static_cast<float>(Screen::height()), 0};
 }
 
 bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->ScreenToWorld(screen, world);
     Affine inv = worldToScreen().Inverse();
     world = inv.Apply({screen.x, screen.y, 0});
     if (mode_ == RenderMode::ScreenSpaceCamera && camera_) world.z = transform()->position().z;

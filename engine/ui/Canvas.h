@@ -41,6 +41,8 @@ public:
     void SetScaleFactor(float s);
 
     bool isRootCanvas() const;
+    // The outermost enabled canvas this one lies in (itself when it is a root).
+    const Canvas* rootCanvas() const;
     RectTransform* rectTransform() const;
 
     // Screen points are logical pixels, (0,0) top-left, y down.

@@ -61,6 +61,20 @@ TEST_F(UiTest, TopMostElementTakesThePress) {
     EXPECT_EQ(later, 1);
     EXPECT_EQ(over, 1);
 
+    // A nested canvas that overrides sorting rises above "Top"; one that does not stays with its parent.
+    int nestedClicks = 0;
+    auto* nested = GameObject::CreateWith<RectTransform>("Nested", root);
+    auto* nestedCanvas = nested->AddComponent<Canvas>();
+    MakeButton(Box("nestedButton", {0, 0}, {60, 60}, nested->transform()), &nestedClicks);
+    Tap(ScreenAt({0, 0}));
+    EXPECT_EQ(later, 2);
+    nestedCanvas->SetOverrideSorting(true);
+    nestedCanvas->SetSortingOrder(10);
+    Tap(ScreenAt({0, 0}));
+    EXPECT_EQ(nestedClicks, 1);
+    EXPECT_EQ(later, 2);
+    nested->SetActive(false);
+
     // A plain image with no handler still blocks what lies below it.
     Box("cover", {0, 0}, {1000, 2000}, top->transform());
     Tap(ScreenAt({-90, 0}));
