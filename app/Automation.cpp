@@ -193,8 +193,17 @@ bool Run(const json& cmd, std::ostream& out) {
         engine::Input::InjectPointerUp();
         Frames(1);
     } else if (what == "key") {
-        if (cmd.value("key", "") != "escape") throw ScriptError{"the only key is \"escape\""};
-        engine::Input::InjectBackKey();
+        const std::string key = cmd.value("key", "");
+        if (key == "escape") {
+            engine::Input::InjectBackKey();
+        } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
+            auto code = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (key[0] - 'a'));
+            engine::Input::InjectKeyDown(code);
+            Frames(1);
+            engine::Input::InjectKeyUp(code);
+        } else {
+            throw ScriptError{"key is \"escape\" or a letter"};
+        }
         Frames(2);
     } else if (what == "pause" || what == "resume") {
         engine::Loop::Pause(what == "pause");

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/input/Input.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/res/PoolManager.h"
 #include "game/Block.h"
 #include "game/GameDataManager.h"
@@ -19,6 +20,8 @@ namespace game {
 
 namespace {
 bool IsGameing() { return GameDataManager::gameProcess() == GameProcess::Gameing; }
+// A dialog over the game sends a dragged or released group home.
+bool DialogShown() { return TamoFramework::PopupManager::inst && TamoFramework::PopupManager::inst->IsShowing(); }
 float SquareWidth() {
     GameField* f = GameField::inst.get();
     return f ? f->sqSize.x : 0.78f;
@@ -107,6 +110,10 @@ void BlockGroup::Smaller() {
 }
 
 void BlockGroup::OnTheMouseDrag() {
+    if (DialogShown()) {
+        ResetPosition();
+        return;
+    }
     if (!IsGameing() || isPreSetStorage || !Data) return;
     GameField* field = GameField::inst.get();
     engine::Camera* cam = engine::Camera::main();
@@ -132,6 +139,10 @@ void BlockGroup::OnTheMouseDrag() {
 }
 
 void BlockGroup::OnTheMouseUp() {
+    if (DialogShown()) {
+        ResetPosition();
+        return;
+    }
     if (!IsGameing()) return;
     for (Block* b : cubes) {
         b->SetColor(engine::Color::white());

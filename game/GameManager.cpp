@@ -1,7 +1,10 @@
 #include "game/GameManager.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "framework/popup/PopupManager.h"
 #include "game/GameDataManager.h"
+#include "game/HabitChoose.h"
 #include "game/GameExtension.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -13,6 +16,11 @@ namespace game {
 void GameManager::Awake() { inst = this; }
 
 void GameManager::Start() { Inits(); }
+
+void GameManager::Update() {
+    // H opens the habit popup until the settings screen offers it.
+    if (engine::Input::GetKeyDown(engine::KeyCode::H)) TamoFramework::PopupManager::Instance()->Show<HabitChoose>();
+}
 
 void GameManager::Inits() {
     GameExtension::PlayMusic(SoundType::BGM_gaming);

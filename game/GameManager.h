@@ -15,6 +15,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 };
 
 // The launch scene's component: loads the menu scene (build index 0).

@@ -10,6 +10,7 @@
 #include "game/Block.h"
 #include "game/BlockGroup.h"
 #include "game/BlockGroupHelper.h"
+#include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
 
@@ -70,6 +71,7 @@ std::string CrushEffectName(int color) { return "CrushEffect_" + std::to_string(
 void RegisterGameTemplates() {
     RegisterCrushEffects();
     RegisterTouchFeedback();
+    RegisterHabitChoose();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

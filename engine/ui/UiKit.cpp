@@ -1,0 +1,63 @@
+#include "engine/ui/UiKit.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <tuple>
+
+#include "engine/render/Sprites.h"
+
+namespace engine::ui::kit {
+
+RectTransform* Box(const std::string& name, Transform* parent, float x, float y, float w, float h) {
+    auto* rt = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->SetPivot({0, 1});
+    rt->SetSizeDelta({w, h});
+    rt->SetAnchoredPosition({x, -y});
+    return rt;
+}
+
+RectTransform* Centered(const std::string& name, Transform* parent, float x, float y, float w, float h) {
+    auto* rt = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({w, h});
+    rt->SetAnchoredPosition({x, y});
+    return rt;
+}
+
+RectTransform* Fill(const std::string& name, Transform* parent) {
+    auto* rt = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
+    rt->StretchToParent();
+    return rt;
+}
+
+SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha) {
+    static std::map<std::tuple<int, int, float, unsigned, float>, SpritePtr> cache;
+    auto key = std::make_tuple(w, h, radius, rgb, alpha);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto s = Sprite::FromTexture(fmt::format("panel_{}x{}_{:06X}_{}", w, h, rgb, alpha),
+                                 Texture::Create(RoundedRectImage(w, h, radius, Color::Hex(rgb, alpha))));
+    cache[key] = s;
+    return s;
+}
+
+Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha) {
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    img->SetSprite(PanelSprite(static_cast<int>(rt->sizeDelta().x), static_cast<int>(rt->sizeDelta().y), radius, rgb,
+                               alpha));
+    return img;
+}
+
+Text* Label(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align) {
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetAlignment(align);
+    t->raycastTarget = false;
+    return t;
+}
+
+}  // namespace engine::ui::kit

@@ -1,0 +1,24 @@
+#pragma once
+// Short hands for building interface trees in code: boxes placed like screen rectangles, pre-coloured
+// rounded panels (baked once per size and colour, so drawing them is a plain copy), labels.
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui::kit {
+
+// A rect whose top-left corner lies (x, y) canvas units from its parent's top-left corner.
+RectTransform* Box(const std::string& name, Transform* parent, float x, float y, float w, float h);
+// A rect centred on its parent's centre, offset by (x, y) (y up).
+RectTransform* Centered(const std::string& name, Transform* parent, float x, float y, float w, float h);
+// A rect stretched over its parent.
+RectTransform* Fill(const std::string& name, Transform* parent);
+// A rounded rectangle of that pixel size and colour, made once.
+SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha = 1);
+Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha = 1);
+Text* Label(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter);
+
+}  // namespace engine::ui::kit
