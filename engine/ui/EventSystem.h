@@ -74,7 +74,7 @@ public:
     static bool PointerDown(Vec2 screen);
     static void PointerMove(Vec2 screen);
     static void PointerUp(Vec2 screen);
-    // Ends a press without a click (pointer lost, application paused).
+    // Ends a running press without a click (the pointer was lost).
     static void Cancel();
 
     // The top-most raycast-target graphic under the point; null when the point is over no UI element.
