@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
+#include "platform/RedPackGUI.h"
 
 namespace game_test {
 namespace {
@@ -222,6 +223,24 @@ TEST_F(GameFieldTest, RestartEmptiesTheBoardAndCountsTheGame) {
     EXPECT_EQ(save().curScore, 0);
     EXPECT_EQ(UserGameDataManager::Instance()->data.gameCount, games + 1);
     EXPECT_EQ(CpDataManager::Instance()->data.game.weekBest, 99);  // the abandoned game was recorded
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST(RedPackGUI, HidesTheCashInterfaceOutsideTheRewardEdition) {
+    for (bool red : {true, false}) {
+        PlatformDataHelper::SetHostData({{"kIsRedVersion", red ? 1 : 0}});
+        auto* cash = engine::GameObject::Create("cash");
+        auto* holder = engine::GameObject::Create("holder");
+        holder->SetActive(false);
+        holder->AddComponent<RedPackGUI>()->guis.emplace_back(cash);
+        holder->SetActive(true);
+        EXPECT_EQ(cash->activeSelf(), red);
+    }
 }
 
 }  // namespace
