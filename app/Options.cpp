@@ -18,6 +18,7 @@ std::string UsageText() {
            "  --demo            the widget test bed instead of the game\n"
            "  --script FILE     with --headless: run an automation script (\"-\": standard input)\n"
            "  --habit H         drag habit, offset or regular (stored in the profile)\n"
+           "  --fps             show the frame rate\n"
            "  --help            this text\n";
 }
 
@@ -61,6 +62,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.habit = *v == "offset" ? 0 : 1;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

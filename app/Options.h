@@ -16,6 +16,7 @@ struct Options {
     int windowWidth = 450, windowHeight = 800;
     std::string script;          // automation script ("-": standard input); needs --headless
     std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)
+    bool fps = false;  // frame-rate read-out
     bool help = false;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/WindowRunner.h"
 #include "engine/store/DataDir.h"
+#include "framework/anim/UIFps.h"
 #include "framework/time/TimeManager.h"
 #include "game/UserGameDataManager.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     RegisterScenes();
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
+    if (options->fps) TamoFramework::UIFps::Instance()->Init();
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene());
     if (!options->script.empty()) {
         std::ifstream file;

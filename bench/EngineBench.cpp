@@ -1,8 +1,11 @@
-// Frame cost of the core walks against the same arithmetic on plain arrays.
+// Frame cost of the core walks (updates, routines, tweens) against the same arithmetic on plain arrays.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "engine/core/Loop.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -27,19 +30,21 @@ Routine Wander(Transform* t) {
     }
 }
 
-void BuildFrameScene(int components, int routines) {
+void BuildFrameScene(int components, int routines, int tweens) {
     World::Reset();
     for (int i = 0; i < components; ++i) {
         auto* go = GameObject::Create("c");
         auto* s = go->AddComponent<Spinner>();
         if (i < routines) s->StartRoutine(Wander(go->transform()));
+        if (i < tweens)
+            Tween::Scale(go->transform(), 1.2f, 0.8f).SetEase(Ease::InOutCubic).SetLoops(-1, LoopType::Yoyo);
     }
     Loop::Frame(1.f / 60);  // Starts run here, outside the timing
 }
 
-// One frame of 2,000 updating components, 200 of them running a routine.
+// One frame of 2,000 updating components, 200 of them running a routine and 200 a looping tween.
 void BM_Frame2000(benchmark::State& state) {
-    BuildFrameScene(2000, 200);
+    BuildFrameScene(2000, 200, 200);
     for (auto _ : state) Loop::Frame(1.f / 60);
     World::Reset();
 }
@@ -49,7 +54,11 @@ BENCHMARK(BM_Frame2000)->Unit(benchmark::kMicrosecond);
 void BM_Frame2000Reference(benchmark::State& state) {
     std::vector<float> angles(2000);
     std::vector<Vec3> positions(200);
+    std::vector<float> scales(200, 1);
+    float t = 0;
     for (auto _ : state) {
+        t += 1.f / 60;
+        for (auto& s : scales) s = 1 + 0.2f * Evaluate(Ease::InOutCubic, std::fmod(t, 0.8f) / 0.8f);
         for (auto& a : angles) {
             a += 0.5f;
             if (a > 360) a -= 360;
@@ -57,6 +66,7 @@ void BM_Frame2000Reference(benchmark::State& state) {
         for (auto& p : positions) p = p + Vec3{0.01f, 0, 0};
         benchmark::DoNotOptimize(angles.data());
         benchmark::DoNotOptimize(positions.data());
+        benchmark::DoNotOptimize(scales.data());
     }
 }
 BENCHMARK(BM_Frame2000Reference)->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,11 @@ void Block::Awake() { spRenderer = gameObject()->GetComponentInChildren<engine::
 void Block::OnEnable() { Down(); }
 
 void Block::RefreshSprite() {
-    if (spRenderer) spRenderer->SetSprite(engine::Sprites::Block(static_cast<int>(blockColorType), look_));
+    const int color = static_cast<int>(blockColorType);
+    if (!spRenderer || (color == shownColor_ && look_ == shownLook_)) return;
+    spRenderer->SetSprite(engine::Sprites::Block(color, look_));
+    shownColor_ = color;
+    shownLook_ = look_;
 }
 
 void Block::SetCubeColor(BlockColorType type) {

@@ -1,6 +1,7 @@
 #include "game/GameField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -90,7 +91,8 @@ void GameField::InitBoard() {
                 sq->transform()->SetLocalRotationZ(0);
                 sq->transform()->SetLocalScale({1, 1, 1});
                 sq->Delta = {i, j};
-                sq->hitSize = sqSize;
+                engine::Vec3 scale = sq->transform()->lossyScale();
+                sq->hitSize = {sqSize.x * scale.x, sqSize.y * scale.y};
                 _squares.push_back(sq);
             }
         }
@@ -132,13 +134,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
     for (Block* cube : group->cubes) {
         cube->ParentSquare = nullptr;
         cube->Up();
-        engine::Vec3 p = cube->transform()->position();
-        for (Square* s : _squares) {
-            if (!s->block && s->isCanPut && s->ContainPos(p)) {
-                cube->ParentSquare = s;
-                break;
-            }
-        }
+        cube->ParentSquare = LandingSquare(cube->transform()->position());
         valid = valid && cube->ParentSquare;
     }
     if (!valid) {
@@ -163,6 +159,21 @@ void GameField::OnGroupDrag(BlockGroup* group) {
     for (Block* cube : group->cubes) _checkPutList.push_back(cube->ParentSquare->id);
     ForBoardBlocks([](Block& b) { b.SetStatus(GroupStatus::Enable); });
     OnCheckShowBlockCrush(group);
+}
+
+Square* GameField::LandingSquare(engine::Vec3 p) const {
+    if (_squares.size() != static_cast<std::size_t>(rowMax * colMax)) return nullptr;
+    // The grid is regular (it moves only as a whole, when shaken): only the squares around the nearest
+    // one can hold the point, and they are tried in id order as a scan of all 64 would.
+    const engine::Vec3 origin = _squares[0]->transform()->position();
+    const int col = static_cast<int>(std::floor((p.x - origin.x) / sqSize.x + 0.5f));
+    const int row = static_cast<int>(std::floor((origin.y - p.y) / sqSize.y + 0.5f));
+    for (int r = std::max(0, row - 1); r <= std::min(rowMax - 1, row + 1); ++r)
+        for (int c = std::max(0, col - 1); c <= std::min(colMax - 1, col + 1); ++c) {
+            Square* s = _squares[static_cast<std::size_t>(r * colMax + c)];
+            if (!s->block && s->isCanPut && s->ContainPos(p)) return s;
+        }
+    return nullptr;
 }
 
 Block* GameField::CheckSquareBlock(int idx, std::vector<Block*>& tempList) {

@@ -70,6 +70,8 @@ public:
     bool CheckBlockCanCrush(const rules::BlockGroupData* data);
     void CheckRefreshHint();
     Block* CheckSquareBlock(int idx, std::vector<Block*>& tempList);
+    // The first square in id order that is free, open and whose hit area holds the point.
+    Square* LandingSquare(engine::Vec3 p) const;
     void ResetGameField();
     void ShakeBorad();
     void LoadGameData();

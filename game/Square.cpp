@@ -25,8 +25,7 @@ void Square::ShowSelected(bool isShow) {
 
 bool Square::ContainPos(engine::Vec3 pos) const {
     engine::Vec3 c = transform()->position();
-    engine::Vec3 s = transform()->lossyScale();
-    float hw = hitSize.x * s.x / 2, hh = hitSize.y * s.y / 2;
+    const float hw = hitSize.x / 2, hh = hitSize.y / 2;
     return pos.x >= c.x - hw && pos.x <= c.x + hw && pos.y >= c.y - hh && pos.y <= c.y + hh;
 }
 

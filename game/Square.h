@@ -21,7 +21,7 @@ public:
     bool isColCrush = false;
     SquareStatus squareStatus = SquareStatus::Normal;
     bool isCanPut = true;
-    engine::Vec2 hitSize{0.78f, 0.78f};  // world size of the hit area, centred on the square
+    engine::Vec2 hitSize{0.78f, 0.78f};  // world size of the hit area, centred on the square (set by the board)
 
     void ShowShadow(bool isShow);
     void ShowSelected(bool isShow);

@@ -1,6 +1,7 @@
 #include "engine/render/Sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -127,6 +128,8 @@ PixelImage CircleImage(int d) {
 
 struct Library {
     std::map<std::string, SpritePtr, std::less<>> byName;
+    // Block looks by colour and look, filled on first use: drag frames ask for them by the dozen.
+    std::array<std::array<SpritePtr, 3>, Sprites::kBlockColors> blocks{};
     std::set<std::string, std::less<>> missingLogged;
     bool built = false;
 };
@@ -185,10 +188,14 @@ SpritePtr Sprites::Get(std::string_view name) {
 
 SpritePtr Sprites::Block(int colorIndex, BlockLook look) {
     if (colorIndex < 0 || colorIndex >= kBlockColors) return nullptr;
-    std::string n = std::string("block_") + kColorNames[colorIndex];
-    if (look == BlockLook::Gray) n += "_gray";
-    if (look == BlockLook::Bright) n += "_bright";
-    return Get(n);
+    SpritePtr& cached = Lib().blocks[static_cast<std::size_t>(colorIndex)][static_cast<std::size_t>(look)];
+    if (!cached) {
+        std::string n = std::string("block_") + kColorNames[colorIndex];
+        if (look == BlockLook::Gray) n += "_gray";
+        if (look == BlockLook::Bright) n += "_bright";
+        cached = Get(n);
+    }
+    return cached;
 }
 
 Color Sprites::BlockColor(int colorIndex) {
@@ -197,7 +204,9 @@ Color Sprites::BlockColor(int colorIndex) {
 
 void Sprites::Register(SpritePtr sprite) {
     Build();
-    if (sprite) Lib().byName[sprite->name] = std::move(sprite);
+    if (!sprite) return;
+    Lib().blocks = {};  // a block look may have been replaced
+    Lib().byName[sprite->name] = std::move(sprite);
 }
 
 std::vector<std::string> Sprites::Names() {
