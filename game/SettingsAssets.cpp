@@ -1,5 +1,7 @@
 #include "game/SettingsAssets.h"
 
+#include "rewards/RedEnvelopeConfigService.h"
+
 namespace game {
 
 void RegisterSettingsAssets() {
@@ -7,6 +9,7 @@ void RegisterSettingsAssets() {
     res->RegisterSettingsType<GameSettings>();
     res->RegisterSettingsType<BlockGroupDataService>();
     res->RegisterSettingsType<BlockTypeCtrlService>();
+    res->RegisterSettingsType<RedEnvelopeConfigService>();
 }
 
 }  // namespace game

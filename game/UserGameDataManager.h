@@ -17,6 +17,13 @@ public:
     int OnlineRedPackCount();
     void SetOnlineRedPackCount(int v) { data.onlineRedPackCount.value = v; }
     bool GetWithdrawRecord(int index) const;
+    // The online red packet: none left today, whole seconds of its cooldown left, available now.
+    bool OnlineMax() const;
+    int OnlineLeftTime() const;
+    bool OnlineValid() const { return !OnlineMax() && OnlineLeftTime() <= 0; }
+    // Whole seconds until a refresh video may be watched again (at most the configured interval).
+    int VideoForRefreshLeftTime() const;
+    bool VideoForRefreshValid() const { return VideoForRefreshLeftTime() <= 0; }
 
 protected:
     void OnAwake() override;

@@ -132,7 +132,7 @@ TEST_F(GameFieldTest, MasksAgreeWithASquareBySquareSearchOnRandomBoards) {
     const auto& catalogue = BlockGroupDataService::Instance()->groups;
     auto& squares = field().GetSquares();
     BoardOf({});
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         if (round % 20 == 0) Frame();  // lets the pop-in tweens of the blocks finish and go
         for (int k = 0; k < 4; ++k) {
             Square* s = squares[static_cast<std::size_t>(engine::Random::Range(0, 64))];

@@ -1,0 +1,33 @@
+#pragma once
+// The red-packet tuning: the online packet's cooldown, the refresh-video interval, amount ranges.
+#include "engine/store/Record.h"
+#include "framework/singletons/ScriptableSingleton.h"
+
+namespace game {
+
+struct RedEnvelopeConfig {
+    int redPacCoolDown = 300;  // seconds
+    int minA = 10, maxA = 50;
+    float percentA = 80;
+    int minB = 50, maxB = 100;
+    float percentB = 15;
+    int minC = 100, maxC = 300;
+    float percentC = 5;  // percent
+    int dailyMax = 10;
+    int startRedPackGameTime = 30;
+    int refreshLimitDefault = 2;
+    int refreshLimitMax = 5;
+    int refreshLimitInterval = 120;  // seconds
+    BP_RECORD(RedEnvelopeConfig, 1, redPacCoolDown, minA, maxA, percentA, minB, maxB, percentB, minC, maxC, percentC,
+              dailyMax, startRedPackGameTime, refreshLimitDefault, refreshLimitMax, refreshLimitInterval)
+};
+
+struct RedEnvelopeConfigService : TamoFramework::ScriptableSingleton<RedEnvelopeConfigService> {
+    RedEnvelopeConfig config;
+};
+
+inline void from_json(const nlohmann::json& j, RedEnvelopeConfigService& s) {
+    if (j.contains("config")) j.at("config").get_to(s.config);
+}
+
+}  // namespace game

@@ -1,0 +1,98 @@
+#include "tests/game/GameFixture.h"
+
+#include "engine/store/SaveFile.h"
+#include "framework/time/TimeManager.h"
+#include "net/game_service/CpDataManager.h"
+
+namespace game_test {
+namespace {
+
+// The app is left (paused) and started again on the same save file.
+class SaveTest : public GameFixture {
+protected:
+    void LeaveAndReturn() {
+        engine::Loop::Pause(true);
+        engine::World::Reset();
+        engine::DataDir::Set(dir_.string());
+        RegisterSettingsAssets();
+        RegisterGameTemplates();
+        engine::SceneManager::RunScene(GameScene());
+        Frame();
+    }
+};
+
+TEST_F(SaveTest, AGameLeftMidwayComesBackWithItsBoardScoreComboAndTrayFromSlotZero) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    BoardOf({0, 9, 18, 63});
+    field().GetSquares()[9]->block->SetOriginColor(BlockColorType::pink);
+    Tray({1, 3, 5});
+    Put(0, 7, 0);  // slot 0 is used: the other two come back in slots 0 and 1
+    save().curScore = 321;
+    save().continueCrush = 2;
+    LeaveAndReturn();
+    EXPECT_TRUE(save().isSaved);
+    EXPECT_EQ(save().curScore, 321);
+    EXPECT_EQ(save().continueCrush, 2);
+    std::vector<int> filled;
+    for (Square* s : field().GetSquares())
+        if (s->block) filled.push_back(s->id);
+    EXPECT_EQ(filled, (std::vector<int>{0, 9, 18, 56, 63}));
+    EXPECT_EQ(field().GetSquares()[9]->block->blockColorType, BlockColorType::pink);
+    ASSERT_EQ(field().GetCubeGroup().size(), 2u);
+    EXPECT_EQ(Group(0)->Data->id, 3);
+    EXPECT_EQ(Group(0)->transform()->parent(), field().GetTouchField()[0].get());
+    EXPECT_EQ(Group(1)->Data->id, 5);
+    EXPECT_LT(GameDataManager::inst->duration, 0.1f);  // the running time starts again
+}
+
+TEST_F(SaveTest, LeavingInTheTutorialOnTheResultScreenOrInARevivalGivesAFreshGame) {
+    struct Case {
+        int tutorialStep;
+        GameProcess process;
+    };
+    for (Case c : {Case{-1, GameProcess::Gameing}, Case{1, GameProcess::Over}, Case{1, GameProcess::Revival}}) {
+        UserGameDataManager::Instance()->data.tutorialStep = c.tutorialStep;
+        BoardOf({5, 6});
+        save().curScore = 77;
+        GameDataManager::SetGameProcess(c.process);
+        LeaveAndReturn();
+        EXPECT_EQ(save().curScore, 0);
+        EXPECT_EQ(Filled(), 0);
+        EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Gameing);
+        EXPECT_EQ(field().GetCubeGroup().size(), 3u);
+    }
+}
+
+TEST_F(SaveTest, AnOlderProfileWithFewerCourseFlagsIsPadded) {
+    engine::Loop::Pause(true);
+    engine::World::Reset();
+    engine::DataDir::Set(dir_.string());
+    ASSERT_TRUE(engine::SaveFile::Save("UserGameData", R"({"courseFlags":[1],"gameCount":4,"_schema":1})"));
+    auto& data = UserGameDataManager::Instance()->data;
+    EXPECT_EQ(data.courseFlags, (std::vector<int>{1, 0}));
+    EXPECT_EQ(data.gameCount, 4);
+}
+
+TEST_F(SaveTest, CountdownsOfTheOnlinePacketAndTheRefreshVideo) {
+    auto now = TamoFramework::DateTime::FromParts(2026, 12, 23, 12, 0, 0);
+    TamoFramework::TimeManager::SetNow(now);
+    auto& once = CpDataManager::Instance()->onceGameData;
+    auto* user = UserGameDataManager::Instance();
+    once.onlineRedLeft = 2;
+    once.onlineCdEnd = now.AddSeconds(90);
+    EXPECT_EQ(user->OnlineLeftTime(), 90);
+    EXPECT_FALSE(user->OnlineValid());
+    once.onlineCdEnd = now.AddSeconds(-5);
+    EXPECT_EQ(user->OnlineLeftTime(), 0);
+    EXPECT_TRUE(user->OnlineValid());
+    once.onlineRedLeft = 0;
+    EXPECT_TRUE(user->OnlineMax());
+    EXPECT_FALSE(user->OnlineValid());
+    user->data.videoForRefreshTimeEnd = now.AddSeconds(500);
+    EXPECT_EQ(user->VideoForRefreshLeftTime(), 120);  // clamped to the configured interval
+    user->data.videoForRefreshTimeEnd = now.AddSeconds(-1);
+    EXPECT_TRUE(user->VideoForRefreshValid());
+}
+
+}  // namespace
+}  // namespace game_test
