@@ -32,7 +32,7 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& parent, const char* name, 
     return sr;
 }
 
-// The clear of one line: coloured shards swept along the line, and white slivers ("rect") flying off it.
+// The clear of one line: coloured shards bursting from all along the line, and white slivers ("rect").
 void BuildCrushEffect(engine::GameObject& root, int color) {
     auto* fx = root.AddComponent<engine::ParticleEffect>();
     fx->main.duration = 0.25f;
@@ -41,10 +41,9 @@ void BuildCrushEffect(engine::GameObject& root, int color) {
     fx->main.startSizeMin = 0.12f, fx->main.startSizeMax = 0.22f;
     fx->main.startColor = engine::Sprites::BlockColor(color);
     fx->main.gravity = 6;
-    fx->emission.burst = 36;
+    fx->emission.burst = 48;
     fx->shape.shape = engine::ParticleShape::Line;
     fx->shape.length = 8 * 0.78f;
-    fx->shape.sweep = true;
     fx->stopAction = engine::ParticleStopAction::Destroy;
     auto* rectGo = engine::GameObject::Create("rect", root.transform());
     auto* rect = rectGo->AddComponent<engine::ParticleEffect>();
