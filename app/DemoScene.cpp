@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -27,55 +25,19 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiKit.h"
 
 namespace demo {
 namespace {
 
 using namespace engine;
 using namespace engine::ui;
+using namespace engine::ui::kit;
 
 constexpr float kCell = 0.7f;                  // world units a board square
 constexpr Vec2 kBoardCentre{0, 2.2f};          // world
 constexpr unsigned kBackground = 0x16213E, kBoard = 0x1F2B4D, kSquare = 0x2A3A66;
 constexpr unsigned kRed = 0xE53935, kGold = 0xFFD54F, kBlue = 0x3B82F6, kGreen = 0x22C55E;
-
-// Pre-coloured rounded rectangles at the size they are drawn: a plain copy, never a colour modulation.
-SpritePtr Panel(int w, int h, float radius, unsigned rgb) {
-    static std::map<std::tuple<int, int, float, unsigned>, SpritePtr> cache;
-    auto key = std::make_tuple(w, h, radius, rgb);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto s = Sprite::FromTexture(fmt::format("demo_panel_{}x{}_{:06X}", w, h, rgb),
-                                 Texture::Create(RoundedRectImage(w, h, radius, Color::Hex(rgb))));
-    cache[key] = s;
-    return s;
-}
-
-// A rect placed like a screen box: top-left corner (x, y) in canvas units from the parent's top-left.
-RectTransform* Box(const std::string& name, Transform* parent, float x, float y, float w, float h) {
-    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchors({0, 1}, {0, 1});
-    rt->SetPivot({0, 1});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return rt;
-}
-
-Image* PanelImage(RectTransform* rt, float radius, unsigned rgb) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->SetSprite(Panel(static_cast<int>(rt->size().x), static_cast<int>(rt->size().y), radius, rgb));
-    return img;
-}
-
-Text* Label(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetAlignment(align);
-    t->raycastTarget = false;
-    return t;
-}
 
 // Follows the pointer while held, lifted a little.
 class DragBlock : public Component, public PointerHandler {
@@ -171,7 +133,7 @@ void BuildList(RectTransform* canvas) {
         return row;
     };
     setup.updateItem = [](int index, GameObject* row) {
-        row->GetComponent<Image>()->SetSprite(Panel(580, 60, 12, index % 2 ? 0x24325A : kSquare));
+        row->GetComponent<Image>()->SetSprite(PanelSprite(580, 60, 12, index % 2 ? 0x24325A : kSquare));
         row->transform()->Find("Label")->gameObject()->GetComponent<Text>()->SetText(fmt::format("第 {} 行", index + 1));
         row->transform()->Find("Tag")->gameObject()->GetComponent<Text>()->SetText(
             fmt::format("{:.2f}元", 0.01f * static_cast<float>((index * 37) % 500 + 1)));
@@ -222,7 +184,7 @@ void BuildUi(const DemoConfig& config) {
     PanelImage(track, 8, kSquare)->raycastTarget = false;
     RectTransform* fill = Box("Fill", track, 0, 0, 0, 0);
     auto* fillImg = PanelImage(fill, 8, kGold);
-    fillImg->SetSprite(Panel(440, 16, 8, kGold));
+    fillImg->SetSprite(PanelSprite(440, 16, 8, kGold));
     fillImg->type = Image::Type::Filled;  // a bar cut to the value keeps its rounded look at the left
     fillImg->raycastTarget = false;
     RectTransform* handleArea = Box("HandleArea", slider, 0, 4, 440, 40);

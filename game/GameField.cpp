@@ -228,32 +228,22 @@ void GameField::GoCrush(BlockGroup* curPutBlock) {
     CrushBlock();
 }
 
-void GameField::RowCrush() {
-    rules::LineSet full = rules::FullLines(_board);
-    for (int i = 0; i < rowMax; ++i) {
-        if (!((full.rows >> i) & 1)) continue;
-        ++_blockCrushes.row;
-        _blockCrushes.rowForEffects.push_back(i);
-        for (int j = 0; j < colMax; ++j) {
-            Square* s = _squares[static_cast<std::size_t>(i * colMax + j)];
-            ++s->preNormalCrushCount;
-            s->SetBlockPre(true);
-            _crushList.push_back(s->block.get());
-        }
-    }
-}
+void GameField::RowCrush() { CrushLines(false); }
 
-void GameField::ColCrush() {
-    // Columns are found on the board as it was before the rows were marked: marks do not empty squares.
+void GameField::ColCrush() { CrushLines(true); }
+
+void GameField::CrushLines(bool columns) {
+    // Lines are found on the board as laid: marking the rows' blocks does not empty their squares.
     rules::LineSet full = rules::FullLines(_board);
-    for (int j = 0; j < colMax; ++j) {
-        if (!((full.cols >> j) & 1)) continue;
-        ++_blockCrushes.col;
-        _blockCrushes.colForEffects.push_back(j);
-        for (int i = 0; i < rowMax; ++i) {
-            Square* s = _squares[static_cast<std::size_t>(i * colMax + j)];
+    const std::uint8_t bits = columns ? full.cols : full.rows;
+    for (int line = 0; line < 8; ++line) {
+        if (!((bits >> line) & 1)) continue;
+        ++(columns ? _blockCrushes.col : _blockCrushes.row);
+        (columns ? _blockCrushes.colForEffects : _blockCrushes.rowForEffects).push_back(line);
+        for (int k = 0; k < 8; ++k) {
+            Square* s = _squares[static_cast<std::size_t>(columns ? k * colMax + line : line * colMax + k)];
             ++s->preNormalCrushCount;
-            s->isColCrush = true;
+            if (columns) s->isColCrush = true;
             s->SetBlockPre(true);
             _crushList.push_back(s->block.get());
         }

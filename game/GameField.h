@@ -105,6 +105,7 @@ protected:
 
 private:
     void ForBoardBlocks(void (*fn)(Block&));
+    void CrushLines(bool columns);
     BlockGroup* MakeGroup(int slot, const rules::BlockGroupData* data, BlockColorType color);
     void DestroyTray();
 

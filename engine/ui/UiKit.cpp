@@ -45,8 +45,7 @@ SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha) {
 
 Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha) {
     auto* img = rt->gameObject()->AddComponent<Image>();
-    img->SetSprite(PanelSprite(static_cast<int>(rt->sizeDelta().x), static_cast<int>(rt->sizeDelta().y), radius, rgb,
-                               alpha));
+    img->SetSprite(PanelSprite(static_cast<int>(rt->size().x), static_cast<int>(rt->size().y), radius, rgb, alpha));
     return img;
 }
 

@@ -64,30 +64,5 @@ std::vector<std::int16_t> Buffer::Finish(float peak) const {
 
 float Midi(float note) { return 440.f * std::pow(2.f, (note - 69) / 12.f); }
 
-namespace {
-void PutLE(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-}  // namespace
-
-std::string EncodeWav(const std::vector<std::int16_t>& samples, int rate) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string out;
-    out.reserve(44 + dataBytes);
-    out += "RIFF";
-    PutLE(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    PutLE(out, 16, 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 1, 2);
-    PutLE(out, static_cast<std::uint32_t>(rate), 4);
-    PutLE(out, static_cast<std::uint32_t>(rate) * 2, 4);
-    PutLE(out, 2, 2);
-    PutLE(out, 16, 2);
-    out += "data";
-    PutLE(out, dataBytes, 4);
-    for (std::int16_t s : samples) PutLE(out, static_cast<std::uint16_t>(s), 2);
-    return out;
-}
 
 }  // namespace sfx

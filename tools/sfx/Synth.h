@@ -37,7 +37,6 @@ private:
     bool wrap_;
 };
 
-std::string EncodeWav(const std::vector<std::int16_t>& samples, int rate);
 float Midi(float note);  // frequency of a MIDI note number (69 = A4)
 
 }  // namespace sfx

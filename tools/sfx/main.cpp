@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "tools/sfx/Synth.h"
 
 using namespace sfx;
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     for (const Sound& sound : SoundSet()) {
-        const std::string wav = EncodeWav(sound.make().Finish(sound.peak), kRate);
+        const std::string wav = engine::EncodeWav(sound.make().Finish(sound.peak), kRate);
         for (int a = 1; a < argc; ++a) {
             std::error_code ec;
             fs::create_directories(argv[a], ec);
