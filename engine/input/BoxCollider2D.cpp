@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -9,29 +10,17 @@
 
 namespace engine {
 namespace {
-std::vector<BoxCollider2D*>& Registry() {
-    static std::vector<BoxCollider2D*> r;
-    return r;
-}
+using Registry = EnabledList<BoxCollider2D>;
 }  // namespace
 
-const std::vector<BoxCollider2D*>& BoxCollider2D::all() { return Registry(); }
+const std::vector<BoxCollider2D*>& BoxCollider2D::all() { return Registry::items(); }
 
 void BoxCollider2D::OnEnable() {
     Input::Install();
-    slot_ = Registry().size();
-    Registry().push_back(this);
+    Registry::Join(this, slot_);
 }
 
-void BoxCollider2D::OnDisable() {
-    auto& r = Registry();
-    if (slot_ < r.size() && r[slot_] == this) {
-        r[slot_] = r.back();
-        r[slot_]->slot_ = slot_;
-        r.pop_back();
-    }
-    slot_ = SIZE_MAX;
-}
+void BoxCollider2D::OnDisable() { Registry::Leave(this, slot_); }
 
 bool BoxCollider2D::OverlapPoint(Vec2 world) const {
     const Affine& m = transform()->worldMatrix();
@@ -52,7 +41,7 @@ std::vector<Vec2> BoxCollider2D::worldCorners() const {
 
 BoxCollider2D* BoxCollider2D::Pick(Vec2 screen) {
     auto cameras = Camera::allCameras();
-    if (Registry().empty() || cameras.empty()) return nullptr;
+    if (Registry::items().empty() || cameras.empty()) return nullptr;
     RefreshHierarchyOrder();
     // Highest depth first: the camera drawn last is on top.
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
@@ -62,7 +51,7 @@ BoxCollider2D* BoxCollider2D::Pick(Vec2 screen) {
         int bestOrder = 0;
         float bestZ = 0;
         std::uint32_t bestH = 0;
-        for (BoxCollider2D* c : Registry()) {
+        for (BoxCollider2D* c : Registry::items()) {
             if (!cam->Sees(c->gameObject()->layer()) || !c->OverlapPoint(world)) continue;
             auto* sr = c->GetComponent<SpriteRenderer>();
             int order = sr ? sr->sortingOrder() : 0;

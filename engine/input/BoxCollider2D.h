@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class EnabledList;
+
 class BoxCollider2D : public Component {
 public:
     Vec2 size() const { return size_; }
@@ -34,6 +37,7 @@ private:
     Vec2 size_{1, 1};
     Vec2 offset_;
     std::size_t slot_ = SIZE_MAX;
+    friend class EnabledList<BoxCollider2D>;
 };
 
 }  // namespace engine

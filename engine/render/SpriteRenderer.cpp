@@ -2,32 +2,21 @@
 
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
-std::vector<SpriteRenderer*>& Registry() {
-    static std::vector<SpriteRenderer*> r;
-    return r;
-}
+using Registry = EnabledList<SpriteRenderer>;
 }  // namespace
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Registry(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Registry::items(); }
 
 void SpriteRenderer::OnEnable() {
-    slot_ = Registry().size();
-    Registry().push_back(this);
+    Registry::Join(this, slot_);
 }
 
-void SpriteRenderer::OnDisable() {
-    auto& r = Registry();
-    if (slot_ < r.size() && r[slot_] == this) {
-        r[slot_] = r.back();
-        r[slot_]->slot_ = slot_;
-        r.pop_back();
-    }
-    slot_ = SIZE_MAX;
-}
+void SpriteRenderer::OnDisable() { Registry::Leave(this, slot_); }
 
 Rect SpriteRenderer::bounds() const {
     if (!sprite_) return {};

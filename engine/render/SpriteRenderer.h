@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class EnabledList;
+
 enum class SpriteDrawMode { Simple, Sliced };
 
 class SpriteRenderer : public Component, public ColorTarget {
@@ -55,6 +58,7 @@ private:
     SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
     Vec2 size_{1, 1};
     std::size_t slot_ = SIZE_MAX;
+    friend class EnabledList<SpriteRenderer>;
 };
 
 }  // namespace engine
