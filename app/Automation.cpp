@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
 #include "game/GameDataManager.h"
@@ -171,6 +172,24 @@ void Screenshot(const json& cmd) {
     if (!engine::RenderSystem::SaveScreenshot(it->get<std::string>())) throw ScriptError{"the screenshot failed"};
 }
 
+// Clicks the first active interface element of that name, at the centre of its screen rectangle.
+void Tap(const json& cmd) {
+    auto it = cmd.find("name");
+    if (it == cmd.end() || !it->is_string()) throw ScriptError{"\"name\" must name an element"};
+    engine::ui::RectTransform* target = nullptr;
+    engine::detail::VisitAllObjects([&](engine::GameObject* go) {
+        if (go->activeInHierarchy() && go->name() == it->get<std::string>())
+            target = dynamic_cast<engine::ui::RectTransform*>(go->transform());
+        return target != nullptr;
+    });
+    if (!target) throw ScriptError{"no active interface element named " + it->get<std::string>()};
+    engine::Vec2 at = target->GetScreenRect().center();
+    engine::Input::InjectPointerDown(at);
+    Frames(1);
+    engine::Input::InjectPointerUp();
+    Frames(1);
+}
+
 // Returns false when the script should end (quit).
 bool Run(const json& cmd, std::ostream& out) {
     auto it = cmd.find("do");
@@ -189,6 +208,8 @@ bool Run(const json& cmd, std::ostream& out) {
         else
             engine::Input::InjectPointerMove(p);
         Frames(1);
+    } else if (what == "tap") {
+        Tap(cmd);
     } else if (what == "release") {
         engine::Input::InjectPointerUp();
         Frames(1);

@@ -80,6 +80,17 @@ TEST_F(Script, AGameEndsInOverWhenNothingFits) {
     EXPECT_EQ(out[0]["board"][0], 0);
 }
 
+TEST_F(Script, TapReachesAnInterfaceElementByName) {
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "key"}, {"key", "h"}},
+                    {{"do", "frames"}, {"n", 30}},
+                    {{"do", "tap"}, {"name", "btnRegular"}},
+                    {{"do", "frames"}, {"n", 30}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    EXPECT_EQ(out[0]["user"]["operationHabit"], 1);
+}
+
 TEST_F(Script, BadLinesAreReportedAndTheScriptGoesOn) {
     std::stringstream in("{\"do\":\"frames\",\"n\":1}\nnot json\n{\"do\":\"put\",\"slot\":9,\"row\":0,\"col\":0}\n"
                          "{\"do\":\"dump\"}\n"),
