@@ -5,13 +5,14 @@
 //
 //   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W]
 //
+// With --game PATH the same is done to the real game playing and saving (GameKills.cpp).
+//
 // With --disk-full (root only; exit code 77 otherwise): the writer runs on a small tmpfs until a batch fails
 // for lack of space; the file must still hold the last committed batch, a restart on the full disk must read
 // it, and once space is back the writer must commit again.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/reliability/StoreCheck.h"
 #include "tests/reliability/StoreRecords.h"
 
 namespace fs = std::filesystem;
@@ -88,74 +90,31 @@ Run KillAfter(const std::string& writer, const fs::path& dir, std::chrono::micro
 
 // The batch number the file holds, or an error text.
 std::optional<std::int64_t> Check(const fs::path& dir, std::string& error) {
-    for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
-            error = "the store kept a damaged file aside: " + e.path().string();
+    auto store = ReadStore(dir, error);
+    if (!store) return std::nullopt;
+    std::optional<std::int64_t> seq;
+    for (const auto& [key, value] : store->kv) {
+        auto j = nlohmann::json::parse(value, nullptr, false);
+        if (j.is_discarded() || !j.contains("seq") || !j["seq"].is_number_integer()) {
+            error = "record " + key + " is not a complete record";
             return std::nullopt;
         }
-    fs::path file = dir / "save.db";
-    if (!fs::exists(file)) return 0;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        error = std::string("save.db does not open: ") + sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return std::nullopt;
+        std::int64_t n = j["seq"].get<std::int64_t>();
+        if (j.value("key", "") != key || j.value("payload", "") != Payload(key, n))
+            error = "record " + key + " of batch " + std::to_string(n) + " is torn";
+        else if (seq && *seq != n)
+            error = "records of batches " + std::to_string(*seq) + " and " + std::to_string(n) + " are mixed";
+        if (!error.empty()) return std::nullopt;
+        if (!seq) seq = n;
     }
-    // Leave the log as the kill left it: the writer's next start must recover it itself.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    auto query = [&](const char* sql, auto&& row) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-            error = std::string(sql) + ": " + sqlite3_errmsg(db);
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) error = std::string(sql) + ": " + sqlite3_errmsg(db);
-        return rc == SQLITE_DONE;
-    };
-    auto text = [](sqlite3_stmt* s, int i) {
-        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        return std::string(t ? t : "");
-    };
-    std::string integrity;
-    std::optional<std::int64_t> seq;
-    bool ok = query("PRAGMA integrity_check", [&](sqlite3_stmt* s) { integrity += text(s, 0); });
-    if (ok && integrity != "ok") {
-        error = "integrity_check: " + integrity;
-        ok = false;
+    if (seq) {
+        auto pref = store->prefs.find("seq");
+        std::string p = pref == store->prefs.end() ? "" : pref->second;
+        if (p != std::to_string(*seq)) error = "the preference holds batch " + p + ", the records " + std::to_string(*seq);
     }
-    bool tablesExist = false;
-    if (ok) query("SELECT 1 FROM sqlite_master WHERE name='kv'", [&](sqlite3_stmt*) { tablesExist = true; });
-    int rows = 0;
-    if (ok && tablesExist) {
-        ok = query("SELECT key, value FROM kv", [&](sqlite3_stmt* s) {
-            ++rows;
-            std::string key = text(s, 0);
-            auto j = nlohmann::json::parse(text(s, 1), nullptr, false);
-            if (j.is_discarded() || !j.contains("seq") || !j["seq"].is_number_integer()) {
-                error = "record " + key + " is not a complete record";
-                return;
-            }
-            std::int64_t n = j["seq"].get<std::int64_t>();
-            if (j.value("key", "") != key || j.value("payload", "") != Payload(key, n))
-                error = "record " + key + " of batch " + std::to_string(n) + " is torn";
-            else if (seq && *seq != n)
-                error = "records of batches " + std::to_string(*seq) + " and " + std::to_string(n) + " are mixed";
-            if (!seq) seq = n;
-        });
-        std::string pref;
-        ok = ok && query("SELECT value FROM prefs WHERE key='seq'", [&](sqlite3_stmt* s) { pref = text(s, 0); });
-        if (ok && error.empty() && seq && pref != std::to_string(*seq))
-            error = "the preference holds batch " + pref + ", the records " + std::to_string(*seq);
-        if (error.empty() && rows != 0 && rows != 6) error = std::to_string(rows) + " records instead of 6";
-    }
-    sqlite3_close(db);
-    if (!ok || !error.empty()) {
-        if (error.empty()) error = "unreadable";
-        return std::nullopt;
-    }
+    if (error.empty() && !store->kv.empty() && store->kv.size() != 6)
+        error = std::to_string(store->kv.size()) + " records instead of 6";
+    if (!error.empty()) return std::nullopt;
     return seq.value_or(0);
 }
 
@@ -215,12 +174,12 @@ int DiskFull(const std::string& writer, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string writer;
+    std::string writer, game;
     int kills = 300;
     unsigned seed = std::random_device{}();
-    fs::path dir = fs::current_path() / ("store-kill-" + std::to_string(getpid()));
+    fs::path dir;
     bool diskFull = false;
-    int windowMs = 30;  // kills fall at random within this time from the writer's start
+    int windowMs = -1;  // kills fall at random within this time from the program's start
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--disk-full") diskFull = true;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -230,16 +189,21 @@ int main(int argc, char** argv) {
             continue;
         }
         if (a == "--writer") writer = argv[i + 1];
+        else if (a == "--game") game = argv[i + 1];
         else if (a == "--kills") kills = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (a == "--dir") dir = argv[i + 1];
         else if (a == "--window-ms") windowMs = std::atoi(argv[i + 1]);
     }
-    if (writer.empty() || kills <= 0) {
-        std::fprintf(stderr, "usage: store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W] [--disk-full]\n");
+    if (writer.empty() == game.empty() || kills <= 0 || (diskFull && writer.empty())) {
+        std::fprintf(stderr, "usage: store_kill_harness (--writer PATH [--disk-full] | --game PATH) [--kills N] [--seed S] "
+                             "[--dir DIR] [--window-ms W]\n");
         return 2;
     }
+    if (dir.empty()) dir = fs::current_path() / ((game.empty() ? "store-kill-" : "game-kill-") + std::to_string(getpid()));
     fs::remove_all(dir);
+    if (!game.empty()) return GameKills(game, dir, kills, seed, windowMs < 0 ? 300 : windowMs);
+    if (windowMs < 0) windowMs = 30;
     if (diskFull) return DiskFull(writer, dir);
     fs::create_directories(dir);
     std::mt19937 rng(seed);
