@@ -10,7 +10,9 @@
 namespace game {
 
 void GameSaveDataManager::OnPreSave() {
-    if (!UserGameDataManager::Instance()->IsFinishTutorial() || data.gameProcess == GameProcess::Over) {
+    // The live state too: after a first save of a finished game reset the record, the record says Gameing.
+    if (!UserGameDataManager::Instance()->IsFinishTutorial() || data.gameProcess == GameProcess::Over ||
+        GameDataManager::gameProcess() == GameProcess::Over) {
         ResetData();
         return;
     }
