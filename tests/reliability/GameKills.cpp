@@ -13,15 +13,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -52,15 +56,18 @@ struct Saved {
 
 class Child {
 public:
-    Child(const std::string& game, const fs::path& dir, unsigned seed) {
+    // `errors`: a file for the game's standard error (its log lines), else they are dropped.
+    Child(const std::string& game, const fs::path& dir, unsigned seed, const fs::path& errors = {}) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw Failure{"pipe failed"};
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], STDIN_FILENO);
             dup2(out[1], STDOUT_FILENO);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);  // the game also logs to blockpuzzle.log in the data directory
+            // The game also logs to blockpuzzle.log in the data directory.
+            int null = errors.empty() ? open("/dev/null", O_WRONLY)
+                                      : open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(null, STDERR_FILENO);
             for (int fd : {in[0], in[1], out[0], out[1], null}) close(fd);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -372,6 +379,130 @@ public:
 
     const Stats& stats() const { return stats_; }
 
+    // The data directory on a small tmpfs that is then filled: the pauses that the game reports failed (its
+    // "save failed" log lines) must leave the last committed pair in the file, a restart on the full disk
+    // must restore it, and once space is back pauses must commit again. Returns an error text, empty when
+    // passed.
+    std::string DiskFull() {
+        const fs::path errors = dir_.string() + "-stderr.log";
+        fs::remove(errors);
+        std::size_t errorsRead = 0;
+        auto newFailures = [&] {
+            std::ifstream in(errors);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int n = 0;
+            for (auto at = text.find("save failed", errorsRead); at != std::string::npos;
+                 at = text.find("save failed", at + 1))
+                ++n;
+            errorsRead = text.size();
+            return n;
+        };
+        const auto patience = std::chrono::seconds(20);
+        auto ask = [&](Child& child, const std::string& lines) {
+            child.Send(lines);
+            for (auto deadline = Clock::now() + patience;;) {
+                auto line = child.Line(deadline);
+                if (!line) throw Failure{"the game stopped answering"};
+                json j = json::parse(*line, nullptr, false);
+                if (j.is_object() && j.contains("scene")) return j;
+                if (line->find("cannot be reached") == std::string::npos)
+                    throw Failure{"the game refused a command: " + *line};
+            }
+        };
+        // Some puts and one pause; true when the pause committed.
+        auto cycle = [&](Child& child, json& dump) {
+            for (int i = 0; i < 3 && dump["gameProcess"] != "Over"; ++i)
+                if (auto move = PickMove(dump)) {
+                    dump = ask(child, json{{"do", "put"},
+                                           {"slot", move->slot},
+                                           {"row", move->square / 8},
+                                           {"col", move->square % 8}}
+                                              .dump() +
+                                          "\n"
+                                          R"({"do":"dump"})"
+                                          "\n");
+                    users_.push_back(dump["user"]);
+                }
+            dump = ask(child, json{{"do", "set"}, {"user", {{"videoNum", ++stamp_}}}}.dump() +
+                                  "\n"
+                                  R"({"do":"dump"})"
+                                  "\n");
+            json expected = PredictCapture(dump, emptyGame_);
+            newFailures();  // a profile written alone after a put may fail too
+            dump = ask(child, R"({"do":"pause"})"
+                              "\n"
+                              R"({"do":"dump"})"
+                              "\n");
+            child.Send(R"({"do":"resume"})"
+                       "\n");
+            if (dump["save"] != expected)
+                throw Failure{"a pause wrote " + dump["save"].dump() + " where " + expected.dump() +
+                              " was expected"};
+            if (newFailures() != 0) {
+                users_.push_back(dump["user"]);  // the profile may still be written alone after a later put
+                return false;
+            }
+            known_ = {dump["save"], dump["user"]};
+            users_.clear();
+            return true;
+        };
+        auto start = [&](Child& child) {
+            users_.clear();
+            json dump = ask(child, R"({"do":"frames","n":2})"
+                                   "\n"
+                                   R"({"do":"set","user":{"tutorialStep":1}})"
+                                   "\n"
+                                   R"({"do":"dump"})"
+                                   "\n");
+            users_.push_back(dump["user"]);
+            return dump;
+        };
+
+        int failed = 0, committedFull = 0;
+        {
+            Child child(game_, dir_, 11, errors);
+            json dump = start(child);
+            for (int i = 0; i < 3; ++i)
+                if (!cycle(child, dump)) throw Failure{"a pause failed before the disk was filled"};
+            std::string chunk(64 * 1024, 'f');
+            FILE* filler = std::fopen((dir_ / "filler").c_str(), "wb");
+            if (!filler) throw Failure{"cannot create the filler"};
+            while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size() &&
+                   std::fflush(filler) == 0) {
+            }
+            std::fclose(filler);
+            for (int i = 0; i < 30 && failed < 5; ++i) cycle(child, dump) ? ++committedFull : ++failed;
+            child.Kill();
+        }
+        if (failed == 0)
+            throw Failure{"no pause failed on the full disk: the disk-full path was not reached"};
+        CheckFile(std::nullopt);
+        bool restored = false;
+        {
+            Child child(game_, dir_, 12, errors);
+            json dump = start(child);
+            restored = CheckRestored(dump, known_.save);
+            cycle(child, dump);
+            child.Kill();
+        }
+        CheckFile(std::nullopt);
+        fs::remove(dir_ / "filler");
+        {
+            Child child(game_, dir_, 13, errors);
+            json dump = start(child);
+            for (int i = 0; i < 2; ++i)
+                if (!cycle(child, dump)) throw Failure{"a pause failed after space came back"};
+            child.Kill();
+        }
+        CheckFile(std::nullopt);
+        std::printf(
+            "disk full: %d pauses failed and %d committed on the full disk, the last committed game and "
+            "profile were kept%s, pauses commit again once space is back\n",
+            failed, committedFull, restored ? " and restored after a restart on the full disk" : "");
+        fs::remove(errors);
+        return {};
+    }
+
 private:
     void CheckFile(const std::optional<json>& inflight) {
         std::string error;
@@ -462,6 +593,35 @@ int GameKills(const std::string& game, const fs::path& dir, int kills, unsigned 
             stderr,
             "no pause was confirmed, no put landed or no game restored: too little was tested; try a "
             "larger --window-ms\n");
+        return 1;
+    }
+    fs::remove_all(dir);
+    return 0;
+}
+
+int GameDiskFull(const std::string& game, const fs::path& dir) {
+    if (geteuid() != 0) {
+        std::printf("disk-full run skipped: it mounts a tmpfs, which needs root\n");
+        return 77;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    fs::create_directories(dir);
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=2m") != 0) {
+        std::printf("disk-full run skipped: cannot mount a tmpfs (%s)\n", std::strerror(errno));
+        return 77;
+    }
+    std::string error;
+    try {
+        Driver driver(game, dir, 1, 0);
+        driver.LoadShapes();
+        driver.LearnEmptyGame();
+        error = driver.DiskFull();
+    } catch (const Failure& f) {
+        error = f.what;
+    }
+    umount(dir.c_str());
+    if (!error.empty()) {
+        std::fprintf(stderr, "disk-full run of the game: %s\n", error.c_str());
         return 1;
     }
     fs::remove_all(dir);

@@ -5,7 +5,8 @@
 //
 //   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W]
 //
-// With --game PATH the same is done to the real game playing and saving (GameKills.cpp).
+// With --game PATH the same is done to the real game playing and saving, and --disk-full runs the game on a
+// full disk (GameKills.cpp).
 //
 // With --disk-full (root only; exit code 77 otherwise): the writer runs on a small tmpfs until a batch fails
 // for lack of space; the file must still hold the last committed batch, a restart on the full disk must read
@@ -195,13 +196,14 @@ int main(int argc, char** argv) {
         else if (a == "--dir") dir = argv[i + 1];
         else if (a == "--window-ms") windowMs = std::atoi(argv[i + 1]);
     }
-    if (writer.empty() == game.empty() || kills <= 0 || (diskFull && writer.empty())) {
-        std::fprintf(stderr, "usage: store_kill_harness (--writer PATH [--disk-full] | --game PATH) [--kills N] [--seed S] "
+    if (writer.empty() == game.empty() || kills <= 0) {
+        std::fprintf(stderr, "usage: store_kill_harness (--writer PATH | --game PATH) [--disk-full] [--kills N] [--seed S] "
                              "[--dir DIR] [--window-ms W]\n");
         return 2;
     }
     if (dir.empty()) dir = fs::current_path() / ((game.empty() ? "store-kill-" : "game-kill-") + std::to_string(getpid()));
     fs::remove_all(dir);
+    if (!game.empty() && diskFull) return GameDiskFull(game, dir);
     if (!game.empty()) return GameKills(game, dir, kills, seed, windowMs < 0 ? 300 : windowMs);
     if (windowMs < 0) windowMs = 30;
     if (diskFull) return DiskFull(writer, dir);

@@ -22,4 +22,7 @@ std::optional<StoreContents> ReadStore(const std::filesystem::path& dir, std::st
 int GameKills(const std::string& game, const std::filesystem::path& dir, int kills, unsigned seed,
               int windowMs);
 
+// The game on a small tmpfs that runs full (root only; 77 otherwise).
+int GameDiskFull(const std::string& game, const std::filesystem::path& dir);
+
 }  // namespace reliability
