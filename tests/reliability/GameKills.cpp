@@ -8,8 +8,9 @@
 //   - the state of a pause sent but not confirmed when the kill came, predicted from the dump before it
 //     (the pause's capture sets isSaved and takes the board and tray into squareData and blockData; every
 //     confirmed pause checks that prediction, so the harness's model of the capture is itself checked).
-// The profile is also written alone at a game over, so any profile dumped since the last confirmed pause
-// counts for UserGameData. The next run must show the restored board and tray on its first dump.
+// The two records must come as a pair from the same pause. The profile is also written alone (after a put,
+// at a game over), so any profile dumped since the last confirmed pause pairs with the last saved game.
+// The next run must show the restored board and tray on its first dump.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -44,6 +45,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace reliability {
 namespace {
+
+// Script lines for the game, each ended by a newline.
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
 
 struct Failure {
     std::string what;
@@ -198,12 +206,7 @@ public:
         fs::create_directories(scratch);
         {
             Child child(game_, scratch, 1);
-            child.Send(R"({"do":"frames","n":2})"
-                       "\n"
-                       R"({"do":"pause"})"
-                       "\n"
-                       R"({"do":"dump"})"
-                       "\n");
+            child.Send(Lines({R"({"do":"frames","n":2})", R"({"do":"pause"})", R"({"do":"dump"})"}));
             auto line = child.Line(Clock::now() + std::chrono::seconds(10));
             json dump = line ? json::parse(*line, nullptr, false) : json();
             if (!dump.is_object() || !dump.contains("save"))
@@ -291,12 +294,8 @@ public:
             ++stats_.pausesConfirmed;
         };
 
-        std::optional<json> dump = ask(R"({"do":"frames","n":2})"
-                                       "\n"
-                                       R"({"do":"set","user":{"tutorialStep":1}})"
-                                       "\n"
-                                       R"({"do":"dump"})"
-                                       "\n");
+        std::optional<json> dump = ask(Lines(
+            {R"({"do":"frames","n":2})", R"({"do":"set","user":{"tutorialStep":1}})", R"({"do":"dump"})"}));
         if (dump) {
             stats_.startupMsTotal += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             ++stats_.startups;
@@ -308,21 +307,16 @@ public:
             for (int i = 0; i < puts && dump && (*dump)["gameProcess"] != "Over"; ++i) {
                 auto move = PickMove(*dump);
                 if (!move) {
-                    dump = ask(R"({"do":"frames","n":5})"
-                               "\n"
-                               R"({"do":"dump"})"
-                               "\n");
+                    dump = ask(Lines({R"({"do":"frames","n":5})", R"({"do":"dump"})"}));
                 } else {
                     int refused = stats_.putsRefused;
                     json before = (*dump)["tray"];
-                    dump = ask(json{{"do", "put"},
-                                    {"slot", move->slot},
-                                    {"row", move->square / 8},
-                                    {"col", move->square % 8}}
-                                   .dump() +
-                               "\n"
-                               R"({"do":"dump"})"
-                               "\n");
+                    dump = ask(Lines({json{{"do", "put"},
+                                           {"slot", move->slot},
+                                           {"row", move->square / 8},
+                                           {"col", move->square % 8}}
+                                          .dump(),
+                                      R"({"do":"dump"})"}));
                     if (dump && refused == stats_.putsRefused) {
                         if ((*dump)["tray"] == before)
                             throw Failure{"a put on a free landing did not land: " + dump->dump()};
@@ -337,31 +331,22 @@ public:
             // A profile field no code reads yet gets a new value before each pause: with it every pause
             // writes a profile of its own, so a pause whose records did not commit together shows as a mixed
             // pair.
-            dump = ask(json{{"do", "set"}, {"user", {{"videoNum", ++stamp_}}}}.dump() +
-                       "\n"
-                       R"({"do":"dump"})"
-                       "\n");
+            dump = ask(
+                Lines({json{{"do", "set"}, {"user", {{"videoNum", ++stamp_}}}}.dump(), R"({"do":"dump"})"}));
             if (!dump) break;
             inflight = PredictCapture(*dump, emptyGame_);
             inflightUser_ = (*dump)["user"];
             ++pauses;
             if (atPause && pauses == killAtPause) {
-                child.Send(R"({"do":"pause"})"
-                           "\n"
-                           R"({"do":"dump"})"
-                           "\n");
+                child.Send(Lines({R"({"do":"pause"})", R"({"do":"dump"})"}));
                 std::this_thread::sleep_for(
                     std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2500)(rng_)));
                 break;
             }
-            dump = ask(R"({"do":"pause"})"
-                       "\n"
-                       R"({"do":"dump"})"
-                       "\n");
+            dump = ask(Lines({R"({"do":"pause"})", R"({"do":"dump"})"}));
             if (!dump) break;
             confirm(*dump);
-            child.Send(R"({"do":"resume"})"
-                       "\n");
+            child.Send(Lines({R"({"do":"resume"})"}));
         }
         child.Kill();
         if (!child.killedBySignal()) throw Failure{"the game ended by itself before its kill"};
@@ -413,28 +398,20 @@ public:
         auto cycle = [&](Child& child, json& dump) {
             for (int i = 0; i < 3 && dump["gameProcess"] != "Over"; ++i)
                 if (auto move = PickMove(dump)) {
-                    dump = ask(child, json{{"do", "put"},
-                                           {"slot", move->slot},
-                                           {"row", move->square / 8},
-                                           {"col", move->square % 8}}
-                                              .dump() +
-                                          "\n"
-                                          R"({"do":"dump"})"
-                                          "\n");
+                    dump = ask(child, Lines({json{{"do", "put"},
+                                                  {"slot", move->slot},
+                                                  {"row", move->square / 8},
+                                                  {"col", move->square % 8}}
+                                                 .dump(),
+                                             R"({"do":"dump"})"}));
                     users_.push_back(dump["user"]);
                 }
-            dump = ask(child, json{{"do", "set"}, {"user", {{"videoNum", ++stamp_}}}}.dump() +
-                                  "\n"
-                                  R"({"do":"dump"})"
-                                  "\n");
+            dump = ask(child, Lines({json{{"do", "set"}, {"user", {{"videoNum", ++stamp_}}}}.dump(),
+                                     R"({"do":"dump"})"}));
             json expected = PredictCapture(dump, emptyGame_);
             newFailures();  // a profile written alone after a put may fail too
-            dump = ask(child, R"({"do":"pause"})"
-                              "\n"
-                              R"({"do":"dump"})"
-                              "\n");
-            child.Send(R"({"do":"resume"})"
-                       "\n");
+            dump = ask(child, Lines({R"({"do":"pause"})", R"({"do":"dump"})"}));
+            child.Send(Lines({R"({"do":"resume"})"}));
             if (dump["save"] != expected)
                 throw Failure{"a pause wrote " + dump["save"].dump() + " where " + expected.dump() +
                               " was expected"};
@@ -448,12 +425,8 @@ public:
         };
         auto start = [&](Child& child) {
             users_.clear();
-            json dump = ask(child, R"({"do":"frames","n":2})"
-                                   "\n"
-                                   R"({"do":"set","user":{"tutorialStep":1}})"
-                                   "\n"
-                                   R"({"do":"dump"})"
-                                   "\n");
+            json dump = ask(child, Lines({R"({"do":"frames","n":2})",
+                                          R"({"do":"set","user":{"tutorialStep":1}})", R"({"do":"dump"})"}));
             users_.push_back(dump["user"]);
             return dump;
         };
