@@ -3,14 +3,15 @@
 // records (and the preference written with them) hold one and the same batch, complete: the last one the
 // writer reported committed, or the one it was writing when it died.
 //
-//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W]
-//
-// With --game PATH the same is done to the real game playing and saving, and --disk-full runs the game on a
-// full disk (GameKills.cpp).
+//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W (30)]
 //
 // With --disk-full (root only; exit code 77 otherwise): the writer runs on a small tmpfs until a batch fails
 // for lack of space; the file must still hold the last committed batch, a restart on the full disk must read
 // it, and once space is back the writer must commit again.
+//
+//   store_kill_harness --game PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W (300)] [--disk-full]
+//
+// does the same to the real game playing and saving (GameKills.cpp).
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <signal.h>
