@@ -16,9 +16,11 @@ void GameSaveDataManager::OnPreSave() {
         ResetData();
         return;
     }
-    data.isSaved = true;
+    // No board here, or not yet laid from this record (a quit in the scene's first frame): the record as
+    // it was loaded is still the game in progress.
     GameField* field = GameField::inst.get();
-    if (!field) return;  // no board in this scene: the record as it stands
+    if (!field || !field->isInit) return;
+    data.isSaved = true;
     data.squareData.clear();
     for (Square* s : field->GetSquares())
         if (Block* b = s->block.get()) data.squareData.push_back({s->id, b->blockColorType});

@@ -45,6 +45,25 @@ TEST_F(SaveTest, AGameLeftMidwayComesBackWithItsBoardScoreComboAndTrayFromSlotZe
     EXPECT_LT(GameDataManager::inst->duration, 0.1f);  // the running time starts again
 }
 
+TEST_F(SaveTest, QuittingBeforeTheBoardIsLaidKeepsTheSavedGame) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    BoardOf({3, 4});
+    save().curScore = 55;
+    engine::Loop::Pause(true);
+    engine::World::Reset();
+    engine::DataDir::Set(dir_.string());
+    RegisterSettingsAssets();
+    RegisterGameTemplates();
+    EXPECT_EQ(save().curScore, 55);  // the saved game is loaded before the scene is
+    engine::SceneManager::SetBuildList({GameScene()});
+    engine::SceneManager::LoadScene(0);
+    engine::Loop::Quit();  // the quit comes in the frame that builds the scene, before the board is laid
+    Frame();
+    LeaveAndReturn();
+    EXPECT_EQ(save().curScore, 55);
+    EXPECT_EQ(Filled(), 2);
+}
+
 TEST_F(SaveTest, LeavingInTheTutorialOnTheResultScreenOrInARevivalGivesAFreshGame) {
     struct Case {
         int tutorialStep;
