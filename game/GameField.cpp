@@ -166,8 +166,11 @@ Square* GameField::LandingSquare(engine::Vec3 p) const {
     // The grid is regular (it moves only as a whole, when shaken): only the squares around the nearest
     // one can hold the point, and they are tried in id order as a scan of all 64 would.
     const engine::Vec3 origin = _squares[0]->transform()->position();
-    const int col = static_cast<int>(std::floor((p.x - origin.x) / sqSize.x + 0.5f));
-    const int row = static_cast<int>(std::floor((origin.y - p.y) / sqSize.y + 0.5f));
+    const float dx = _squares[1]->transform()->position().x - origin.x;
+    const float dy = origin.y - _squares[colMax]->transform()->position().y;
+    if (dx <= 0 || dy <= 0) return nullptr;
+    const int col = static_cast<int>(std::floor((p.x - origin.x) / dx + 0.5f));
+    const int row = static_cast<int>(std::floor((origin.y - p.y) / dy + 0.5f));
     for (int r = std::max(0, row - 1); r <= std::min(rowMax - 1, row + 1); ++r)
         for (int c = std::max(0, col - 1); c <= std::min(colMax - 1, col + 1); ++c) {
             Square* s = _squares[static_cast<std::size_t>(r * colMax + c)];
