@@ -96,14 +96,23 @@ bool EventSystem::PointerDown(Vec2 screen) {
     return hit != nullptr;
 }
 
-void EventSystem::PointerMove(Vec2 screen) {
-    State& s = S();
+namespace {
+// Follows the pointer; while it is pressed, the press's event data moves along (null otherwise).
+PointerEventData* Follow(State& s, Vec2 screen) {
     s.last = screen;
     s.seen = true;
-    if (!s.pressed) return;
+    if (!s.pressed) return nullptr;
     PointerEventData& d = s.data;
     d.delta = screen - d.position;
     d.position = screen;
+    return &d;
+}
+}  // namespace
+
+void EventSystem::PointerMove(Vec2 screen) {
+    PointerEventData* moved = Follow(S(), screen);
+    if (!moved) return;
+    PointerEventData& d = *moved;
     GameObject* drag = d.pointerDrag.get();
     if (drag && !d.dragging && (screen - d.pressPosition).Length() >= kDragThreshold) {
         d.dragging = true;
@@ -121,12 +130,9 @@ void EventSystem::PointerMove(Vec2 screen) {
 
 void EventSystem::PointerUp(Vec2 screen) {
     State& s = S();
-    s.last = screen;
-    s.seen = true;
-    if (!s.pressed) return;
-    PointerEventData& d = s.data;
-    d.delta = screen - d.position;
-    d.position = screen;
+    PointerEventData* moved = Follow(s, screen);
+    if (!moved) return;
+    PointerEventData& d = *moved;
     Graphic* hit = RaycastTop(screen);
     d.pointerCurrentRaycast = hit ? hit->gameObject() : nullptr;
 
