@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 
 namespace engine {
 namespace detail {
@@ -253,7 +253,7 @@ public:
 
 private:
     TweenManager() {
-        World::OnReset([] { Get().Clear(); });
+        static const ResetHook hook{[] { Get().Clear(); }};
     }
 
     void Compact() {
