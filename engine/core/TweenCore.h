@@ -1,6 +1,9 @@
 #pragma once
 // The tween machinery behind engine::Tween, shared by the files that make tweens, build sequences and
 // control them: a tween's state and stepping (TweenCore), and the list that advances them (TweenManager).
+#ifndef BP_ENGINE_INTERNAL
+#error "engine/core/TweenCore.h is internal to the engine libraries; use engine/core/Tween.h"
+#endif
 #include <cmath>
 #include <cstdint>
 #include <functional>
