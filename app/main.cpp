@@ -17,7 +17,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/window/WindowRunner.h"
 #include "engine/store/DataDir.h"
 #include "framework/anim/UIFps.h"
 #include "framework/time/TimeManager.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Loop.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
-#include "engine/core/World.h"
 
 using namespace engine;
 
@@ -31,7 +31,7 @@ Routine Wander(Transform* t) {
 }
 
 void BuildFrameScene(int components, int routines, int tweens) {
-    World::Reset();
+    ResetWorld();
     for (int i = 0; i < components; ++i) {
         auto* go = GameObject::Create("c");
         auto* s = go->AddComponent<Spinner>();
@@ -46,7 +46,7 @@ void BuildFrameScene(int components, int routines, int tweens) {
 void BM_Frame2000(benchmark::State& state) {
     BuildFrameScene(2000, 200, 200);
     for (auto _ : state) Loop::Frame(1.f / 60);
-    World::Reset();
+    ResetWorld();
 }
 BENCHMARK(BM_Frame2000)->Unit(benchmark::kMicrosecond);
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/core/Loop.h"
+#include "engine/core/Reset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/store/DataDir.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
@@ -22,7 +22,7 @@ using namespace game;
 namespace {
 
 GameField& StartGame() {
-    engine::World::Reset();
+    engine::ResetWorld();
     auto dir = std::filesystem::temp_directory_path() / "bp-game-bench";
     std::filesystem::create_directories(dir);
     engine::DataDir::Set(dir.string());
@@ -50,7 +50,7 @@ void BM_DragFrame(benchmark::State& state) {
         g->transform()->SetPosition((flip = !flip) ? a : b);
         BlockGroup::GroupDragEvent(g);
     }
-    engine::World::Reset();
+    engine::ResetWorld();
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kNanosecond);
 
@@ -87,7 +87,7 @@ void BM_WholePut(benchmark::State& state) {
         state.ResumeTiming();
         BlockGroup::GroupPutEvent(g);
     }
-    engine::World::Reset();
+    engine::ResetWorld();
 }
 BENCHMARK(BM_WholePut)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Loop.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "framework/res/PoolManager.h"
 #include "framework/res/ResManager.h"
 
@@ -19,7 +19,7 @@ void RegisterBlock() {
 
 // Each round ends with one frame of 0.2 s, so recycled objects are old enough to be reused.
 void BM_Unpooled1000(benchmark::State& state) {
-    engine::World::Reset();
+    engine::ResetWorld();
     RegisterBlock();
     engine::GameObject* master = ResManager::Instance()->FindTemplate("Block");
     std::vector<engine::GameObject*> made(1000);
@@ -28,12 +28,12 @@ void BM_Unpooled1000(benchmark::State& state) {
         for (auto* go : made) engine::Destroy(go);
         engine::Loop::Frame(0.2f);
     }
-    engine::World::Reset();
+    engine::ResetWorld();
 }
 BENCHMARK(BM_Unpooled1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Pooled1000(benchmark::State& state) {
-    engine::World::Reset();
+    engine::ResetWorld();
     RegisterBlock();
     PoolManager* pool = PoolManager::Instance();
     std::vector<engine::GameObject*> made(1000);
@@ -42,7 +42,7 @@ void BM_Pooled1000(benchmark::State& state) {
         for (auto* go : made) pool->Recycle(go);
         engine::Loop::Frame(0.2f);
     }
-    engine::World::Reset();
+    engine::ResetWorld();
 }
 BENCHMARK(BM_Pooled1000)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,7 @@
 
 #include "app/DemoScene.h"
 #include "engine/core/Loop.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,7 +32,7 @@ struct Counts {
 };
 
 Counts BuildLoadedDemo() {
-    World::Reset();
+    ResetWorld();
     Screen::Reset();
     RenderSystem::Install(MakeOffscreenRenderer(Screen::width(), Screen::height()));
     demo::BuildDemo({.extraSprites = 60, .extraLabels = 14});
@@ -55,7 +55,7 @@ void BM_DemoUpdateOnly(benchmark::State& state) {
     for (auto _ : state) Loop::Frame(1.f / 60);
     RenderSystem::SetEnabled(true);
     Report(state, c);
-    World::Reset();
+    ResetWorld();
     RenderSystem::Shutdown();
 }
 
@@ -63,7 +63,7 @@ void BM_DemoDrawOnly(benchmark::State& state) {
     Counts c = BuildLoadedDemo();
     for (auto _ : state) RenderSystem::RenderFrame();
     Report(state, c);
-    World::Reset();
+    ResetWorld();
     RenderSystem::Shutdown();
 }
 
@@ -71,7 +71,7 @@ void BM_DemoWholeFrame(benchmark::State& state) {
     Counts c = BuildLoadedDemo();
     for (auto _ : state) Loop::Frame(1.f / 60);
     Report(state, c);
-    World::Reset();
+    ResetWorld();
     RenderSystem::Shutdown();
 }
 
@@ -85,7 +85,7 @@ void BM_DemoWholeFrameScrolling(benchmark::State& state) {
         Loop::Frame(1.f / 60);
     }
     Report(state, c);
-    World::Reset();
+    ResetWorld();
     RenderSystem::Shutdown();
 }
 
@@ -93,7 +93,7 @@ void BM_DemoWholeFrameScrolling(benchmark::State& state) {
 // draws, straight to the backend.
 void BM_ReferencePlainCopies(benchmark::State& state) {
     Counts c = BuildLoadedDemo();
-    World::Reset();
+    ResetWorld();
     Renderer& r = RenderSystem::renderer();
     SpritePtr block = Sprites::Block(0);
     auto label = Texture::Create(PixelImage{120, 40, std::vector<std::uint8_t>(120 * 40 * 4, 200)});

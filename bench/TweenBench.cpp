@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
-#include "engine/core/World.h"
 
 using namespace engine;
 
@@ -31,7 +31,7 @@ void Make200Tweens() {
 }
 
 void BM_Tick200Tweens(benchmark::State& state) {
-    World::Reset();
+    ResetWorld();
     Make200Tweens();
     for (int i = 0; i < 120; ++i) {  // past the rotations, so the paths run too
         Time::BeginFrame(1.f / 60);
@@ -47,7 +47,7 @@ BENCHMARK(BM_Tick200Tweens);
 
 // Reference: 200 eased world moves written directly through the transform.
 void BM_Reference200Writes(benchmark::State& state) {
-    World::Reset();
+    ResetWorld();
     std::vector<Transform*> trs;
     for (int i = 0; i < 200; ++i) trs.push_back(GameObject::Create("t")->transform());
     float t = 0;

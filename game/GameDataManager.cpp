@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "game/GameSaveDataManager.h"
 #include "game/GameExtension.h"
 #include "game/SettingsAssets.h"
@@ -14,8 +14,7 @@ namespace game {
 
 void GameDataManager::Awake() {
     if (!inst) {
-        static const bool registered = (engine::World::OnReset([] { _gameProcess = GameProcess::Gameing; }), true);
-        (void)registered;
+        static const engine::ResetHook hook{[] { _gameProcess = GameProcess::Gameing; }};
     }
     inst = this;
 }

@@ -1,13 +1,13 @@
 #include "platform/PlatformDataHelper.h"
 
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 namespace game {
 
 namespace {
 nlohmann::json& Data() {
     static nlohmann::json data = [] {
-        engine::World::OnReset([] { Data() = nlohmann::json::object(); });
+        static const engine::ResetHook hook{[] { Data() = nlohmann::json::object(); }};
         return nlohmann::json::object();
     }();
     return data;

@@ -17,24 +17,16 @@ World& World::Get() {
     return world;
 }
 
-void World::OnReset(std::function<void()> reset) { Get().resets_.push_back(std::move(reset)); }
-
-void World::Reset() {
-    World& w = Get();
-    for (auto& o : w.objects_)
-        if (o && !o->transform()->parent()) w.MarkDestroy(o.get());
-    w.FlushDestroyed();
-    w.objects_.clear();
-    w.roots_.clear();
-    w.updatables_.clear();
-    w.startQueue_.clear();
-    w.activeScene = 1;
-    w.nextSceneHandle = 2;
-    Time::Reset();
-    MainThread::Clear();
-    SceneManager::Reset();
-    Loop::Reset();
-    for (auto& r : w.resets_) r();
+void World::DestroyAll() {
+    for (auto& o : objects_)
+        if (o && !o->transform()->parent()) MarkDestroy(o.get());
+    FlushDestroyed();
+    objects_.clear();
+    roots_.clear();
+    updatables_.clear();
+    startQueue_.clear();
+    activeScene = 1;
+    nextSceneHandle = 2;
 }
 
 namespace {

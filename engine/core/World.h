@@ -1,6 +1,9 @@
 #pragma once
 // The owner of every scene object, and the frame's walks over them. Internal to the engine layer:
-// game code uses GameObject, Component, SceneManager and the loop.
+// game code uses GameObject, Component, SceneManager and the loop, and starts over through Reset.h.
+#ifndef BP_ENGINE_INTERNAL
+#error "engine/core/World.h is internal to the engine libraries; use engine/core/Reset.h"
+#endif
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,10 +16,8 @@ namespace engine {
 class World {
 public:
     static World& Get();
-    // Destroys every object at once (hooks run) and clears the engine's static state. Tests call it first.
-    static void Reset();
-    // Static state of higher layers (singleton instances) registers its reset here.
-    static void OnReset(std::function<void()> reset);
+    // Destroys every object at once (hooks run) and starts the scene handles over; see ResetWorld().
+    void DestroyAll();
 
     GameObject* Adopt(GameObject* go, Transform* parent);
     Component* Attach(GameObject* go, std::unique_ptr<Component> c);
@@ -69,7 +70,6 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
-    std::vector<std::function<void()>> resets_;
     RoutineScheduler routines_;
     bool needsCompact_ = false;
 };

@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/render/Screen.h"
@@ -157,7 +157,7 @@ void Input::Install() {
     if (s.hooked) return;
     s.hooked = true;
     Loop::AddPhase(LoopPhase::Input, [] { ProcessFrame(); });
-    World::OnReset([] { Reset(); });
+    static const ResetHook hook{[] { Reset(); }};
 }
 
 void Input::ProcessFrame() {

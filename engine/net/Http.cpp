@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/core/MainThread.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 namespace engine {
 
@@ -86,7 +86,7 @@ public:
     void Send(std::unique_ptr<Job> job) {
         std::call_once(globalInit_, [] {
             curl_global_init(CURL_GLOBAL_DEFAULT);
-            World::OnReset([] { Http::Shutdown(); });
+            static const ResetHook hook{[] { Http::Shutdown(); }};
         });
         {
             std::lock_guard lock(mutex_);

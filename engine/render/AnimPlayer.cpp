@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -118,8 +118,7 @@ Animation Animation::Frames(std::string name, std::vector<SpritePtr> frames, flo
 void AnimPlayer::AddAnimation(Animation animation) { Replace(animations_, std::move(animation)); }
 
 void AnimPlayer::Define(Animation animation) {
-    static const bool hooked = (World::OnReset([] { Library().clear(); }), true);
-    (void)hooked;
+    static const ResetHook hook{[] { Library().clear(); }};
     Replace(Library(), std::move(animation));
 }
 

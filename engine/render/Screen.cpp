@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/Reset.h"
+
 namespace engine {
 
 void Screen::Set(int width, int height, float dpi, Rect safeArea) {
@@ -16,9 +18,7 @@ void Screen::SetSafeArea(Rect safeArea) { Set(width_, height_, dpi_, safeArea); 
 
 }  // namespace engine
 
-#include "engine/core/World.h"
-
 namespace {
 // Each test (and each fresh world) starts on the reference screen.
-[[maybe_unused]] const bool resetRegistered = (engine::World::OnReset([] { engine::Screen::Reset(); }), true);
+const engine::ResetHook resetHook{[] { engine::Screen::Reset(); }};
 }  // namespace

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/core/Loop.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreDb.h"
 
@@ -175,7 +175,7 @@ bool Db::Ensure() {
     tried_ = true;
     static const bool hooked = [] {
         Loop::AddBroadcastBracket([] { SaveFile::BeginBatch(); }, [] { SaveFile::EndBatch(); });
-        World::OnReset([] { SaveFile::Close(); });
+        static const ResetHook hook{[] { SaveFile::Close(); }};
         return true;
     }();
     (void)hooked;

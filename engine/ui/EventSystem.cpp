@@ -1,7 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Reset.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -20,8 +20,7 @@ struct State {
 
 State& S() {
     static State s;
-    static const bool registered = (World::OnReset([] { EventSystem::Reset(); }), true);
-    (void)registered;
+    static const ResetHook hook{[] { EventSystem::Reset(); }};
     return s;
 }
 

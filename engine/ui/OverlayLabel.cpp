@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Reset.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine::ui {
@@ -32,8 +32,7 @@ struct State {
 
 State& S() {
     static State s;
-    static const bool registered = (World::OnReset([] { OverlayLabel::Reset(); }), true);
-    (void)registered;
+    static const ResetHook hook{[] { OverlayLabel::Reset(); }};
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 #include "engine/store/SaveFile.h"
@@ -30,12 +31,10 @@ public:
 
     static T* Instance() {
         if (!inst) {
-            static const bool registered = (detail::RegisterReset([] {
-                                                inst.reset();
-                                                isClearAll = false;
-                                            }),
-                                            true);
-            (void)registered;
+            static const engine::ResetHook hook{[] {
+                inst.reset();
+                isClearAll = false;
+            }};
             auto* go = engine::GameObject::Create(std::string(engine::TypeName<T>()));
             creating_ = true;
             T* made = go->AddComponent<T>();

@@ -5,13 +5,11 @@
 namespace TamoFramework {
 
 void LoadingManager::OnAwake() {
-    static const bool registered = (detail::RegisterReset([] {
-                                        LoadStartEvent.Clear();
-                                        LoadEndEvent.Clear();
-                                        LoadProcessEvent.Clear();
-                                    }),
-                                    true);
-    (void)registered;
+    static const engine::ResetHook hook{[] {
+        LoadStartEvent.Clear();
+        LoadEndEvent.Clear();
+        LoadProcessEvent.Clear();
+    }};
 }
 
 void LoadingManager::OnStart() {

@@ -1,5 +1,6 @@
 #include "framework/popup/GameTips.h"
 
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
@@ -14,10 +15,10 @@ namespace TamoFramework {
 namespace {
 std::vector<std::string>& Shown() {
     static std::vector<std::string> shown = [] {
-        engine::World::OnReset([] {
+        static const engine::ResetHook hook{[] {
             Shown().clear();
             GameTips::hostToast = nullptr;
-        });
+        }};
         return std::vector<std::string>{};
     }();
     return shown;

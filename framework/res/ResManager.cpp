@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "engine/ui/RectTransform.h"
 
 namespace TamoFramework {
@@ -18,8 +18,7 @@ std::unique_ptr<ResManager>& Slot() {
 ResManager* ResManager::Instance() {
     auto& inst = Slot();
     if (!inst) {
-        static const bool registered = (engine::World::OnReset([] { Slot().reset(); }), true);
-        (void)registered;
+        static const engine::ResetHook hook{[] { Slot().reset(); }};
         inst.reset(new ResManager());
     }
     return inst.get();

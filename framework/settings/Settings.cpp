@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
 #include "framework/settings/ConstantSetting.h"
 #include "framework/settings/IdentitySetting.h"
@@ -51,8 +51,7 @@ IdentitySetting IdentitySetting::Load(const std::string& dataDir) {
 IdentitySetting* IdentitySetting::Instance() {
     static std::unique_ptr<IdentitySetting> inst;
     if (!inst) {
-        static const bool registered = (engine::World::OnReset([] { inst.reset(); }), true);
-        (void)registered;
+        static const engine::ResetHook hook{[] { inst.reset(); }};
         inst = std::make_unique<IdentitySetting>(Load(engine::DataDir::Get()));
     }
     return inst.get();

@@ -17,12 +17,10 @@ public:
     static T* Instance() {
         if (!isInit) {
             isInit = true;
-            static const bool registered = (detail::RegisterReset([] {
-                                                inst.reset();
-                                                isInit = false;
-                                            }),
-                                            true);
-            (void)registered;
+            static const engine::ResetHook hook{[] {
+                inst.reset();
+                isInit = false;
+            }};
             if (!inst) {
                 std::string name(engine::TypeName<T>());
                 if (!ResManager::Instance()->CreateEntity<T>(name, nullptr))

@@ -3,19 +3,11 @@
 // loads. SimpleSceneSingleton<T>: the component of one scene that woke last. EntitySingleton<T>: cloned from
 // the template registered under T's name.
 #include "engine/core/GameObject.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
-#include "engine/core/World.h"
 
 namespace TamoFramework {
-
-namespace detail {
-// Clears a type's static instance state when the engine world is reset (tests).
-template <class Reset>
-void RegisterReset(Reset reset) {
-    engine::World::OnReset(reset);
-}
-}  // namespace detail
 
 template <class T>
 class SceneSingleton : public engine::Component {
@@ -44,12 +36,10 @@ protected:
     virtual void OnCreate() {}
 
     void Awake() override {
-        static const bool registered = (detail::RegisterReset([] {
-                                            inst.reset();
-                                            isCreated = false;
-                                        }),
-                                        true);
-        (void)registered;
+        static const engine::ResetHook hook{[] {
+            inst.reset();
+            isCreated = false;
+        }};
         inst = static_cast<T*>(this);
         isCreated = true;
         engine::DontDestroyOnLoad(gameObject());
@@ -69,8 +59,7 @@ protected:
     virtual void OnStart() {}
 
     void Awake() override {
-        static const bool registered = (detail::RegisterReset([] { instance_.reset(); }), true);
-        (void)registered;
+        static const engine::ResetHook hook{[] { instance_.reset(); }};
         instance_ = static_cast<T*>(this);
         OnAwake();
     }

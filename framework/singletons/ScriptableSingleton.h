@@ -2,8 +2,8 @@
 // A settings asset found by its type's simple name; a fresh default one (in memory only) when none ships.
 #include <memory>
 
+#include "engine/core/Reset.h"
 #include "framework/res/ResManager.h"
-#include "framework/singletons/SceneSingleton.h"
 
 namespace TamoFramework {
 
@@ -14,12 +14,10 @@ public:
 
     static T* Instance() {
         if (!inst) {
-            static const bool registered = (detail::RegisterReset([] {
-                                                inst = nullptr;
-                                                Fallback().reset();
-                                            }),
-                                            true);
-            (void)registered;
+            static const engine::ResetHook hook{[] {
+                inst = nullptr;
+                Fallback().reset();
+            }};
             inst = ResManager::Instance()->Load<T>();
             if (!inst) {
                 Fallback() = std::make_unique<T>();

@@ -2,7 +2,7 @@
 // A plain object made with its parameterless constructor on first use.
 #include <memory>
 
-#include "framework/singletons/SceneSingleton.h"
+#include "engine/core/Reset.h"
 
 namespace TamoFramework {
 
@@ -13,8 +13,7 @@ public:
 
     static T* Instance() {
         if (!inst) {
-            static const bool registered = (detail::RegisterReset([] { inst.reset(); }), true);
-            (void)registered;
+            static const engine::ResetHook hook{[] { inst.reset(); }};
             inst = std::make_unique<T>();
         }
         return inst.get();

@@ -10,7 +10,7 @@
 #include "app/Scenes.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
 
 namespace {
@@ -30,7 +30,8 @@ protected:
         engine::SceneManager::RunScene(LaunchScene());
     }
     void TearDown() override {
-        engine::World::Reset();
+        engine::ResetWorld();
+        engine::DataDir::Set({});  // back to the test run's scratch place
         std::filesystem::remove_all(dir_);
     }
     // Runs the lines; returns every output line parsed.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -42,8 +43,8 @@ protected:
         Frame();  // the game manager starts the game
     }
     void TearDown() override {
-        engine::World::Reset();
-        engine::DataDir::Set(std::filesystem::temp_directory_path().string());
+        engine::ResetWorld();
+        engine::DataDir::Set({});  // back to the test run's scratch place
         std::filesystem::remove_all(dir_);
     }
 

@@ -12,7 +12,7 @@ class SaveTest : public GameFixture {
 protected:
     void LeaveAndReturn() {
         engine::Loop::Pause(true);
-        engine::World::Reset();
+        engine::ResetWorld();
         engine::DataDir::Set(dir_.string());
         RegisterSettingsAssets();
         RegisterGameTemplates();
@@ -50,7 +50,7 @@ TEST_F(SaveTest, QuittingBeforeTheBoardIsLaidKeepsTheSavedGame) {
     BoardOf({3, 4});
     save().curScore = 55;
     engine::Loop::Pause(true);
-    engine::World::Reset();
+    engine::ResetWorld();
     engine::DataDir::Set(dir_.string());
     RegisterSettingsAssets();
     RegisterGameTemplates();
@@ -84,7 +84,7 @@ TEST_F(SaveTest, LeavingInTheTutorialOnTheResultScreenOrInARevivalGivesAFreshGam
 
 TEST_F(SaveTest, AnOlderProfileWithFewerCourseFlagsIsPadded) {
     engine::Loop::Pause(true);
-    engine::World::Reset();
+    engine::ResetWorld();
     engine::DataDir::Set(dir_.string());
     ASSERT_TRUE(engine::SaveFile::Save("UserGameData", R"({"courseFlags":[1],"gameCount":4,"_schema":1})"));
     auto& data = UserGameDataManager::Instance()->data;

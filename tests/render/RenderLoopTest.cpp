@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/window/WindowRunner.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -95,7 +95,7 @@ TEST_F(SpriteRender, SortingOrderThenDepthThenHierarchyDecideOverlap) {
         {2, 1, 5, -5, 0x3B82F6},                         // order beats z
     };
     for (const Case& c : cases) {
-        World::Reset();
+        ResetWorld();
         SetUp();
         Block("block_blue", {0, 0, c.blueZ}, c.blueOrder);
         Block("block_green", {0, 0, c.greenZ}, c.greenOrder);

@@ -12,9 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 
 // Counts heap allocations so the steady-state test can see whether a tween update allocates. The sanitizers
 // bring their own operator new, which must not be mixed with this one.
@@ -563,7 +563,7 @@ TEST(TweenLifetime, WorldResetKillsEverythingWithoutCallbacks) {
     Tween t = Tween::LocalMove(tr, {1, 0, 0}, 1).SetLoops(-1).OnKill([&] { ++callbacks; });
     Tween seq = Tween::Sequence();
     seq.AppendCallback([&] { ++callbacks; }).SetDelay(5);
-    World::Reset();
+    ResetWorld();
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(seq.IsActive());
     EXPECT_EQ(Tween::ActiveCount(), 0);

@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerHandler.h"
@@ -99,7 +99,7 @@ TEST_F(Pointer, PressGoesToTheTopMostColliderOnly) {
         {"order beats z", 1, 2, -5, 5, "b"},
     };
     for (const Case& c : cases) {
-        World::Reset();
+        ResetWorld();
         SetUp();
         Box("a", {0, 0, c.zA}, c.orderA);
         Box("b", {0.3f, 0, c.zB}, c.orderB);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
@@ -43,8 +43,7 @@ TEST(Camera, ConvertsBetweenScreenPixelsAndWorldUnits) {
         EXPECT_NEAR(back.x, c.screen.x, 1e-3);
         EXPECT_NEAR(back.y, c.screen.y, 1e-3);
         EXPECT_NEAR(back.z, 10, 1e-5);
-        Destroy(cam->gameObject());
-        World::Get().FlushDestroyed();
+        ResetWorld();  // the next case's camera is the only one
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Loop.h"
+#include "engine/core/Reset.h"
 #include "framework/data/DataBaseGUIReceiver.h"
 #include "framework/data/DataSingleton.h"
 #include "tests/engine/store/StoreFixture.h"
@@ -60,7 +61,7 @@ void Frame() { engine::Loop::Frame(1.f / 60); }
 class DataSingletonTest : public testing_support::StoreFixture {
 protected:
     // A new run: the world goes (no pause or quit) and the managers are made again from the file.
-    void Restart() { engine::World::Reset(); }
+    void Restart() { engine::ResetWorld(); }
 };
 
 TEST_F(DataSingletonTest, FirstRunGivesDefaultsAndAPauseWritesOneKeyPerUsedManager) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/Reset.h"
 #include "framework/res/PoolObject.h"
 #include "framework/res/ResManager.h"
 
@@ -55,7 +55,7 @@ TEST_F(Res, SettingsParseOnceWithDefaultsForMissingFields) {
 
 TEST_F(Res, ABrokenSettingsFileGivesDefaultsAndOneLine) {
     for (const char* text : {"{not json", R"({"speed": "fast"})", ""}) {
-        engine::World::Reset();
+        engine::ResetWorld();
         log_.clear();
         Write("settings/TuneSettings.json", text);
         auto* s = ResManager::Instance()->Load<TuneSettings>();

@@ -1,4 +1,4 @@
-#include "engine/render/WindowRunner.h"
+#include "engine/window/WindowRunner.h"
 
 #include <SDL.h>
 
