@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/SplitMix64.h"
+
 namespace rules {
 
 // Bit id = row * 8 + column, row 0 at the top: the square ids of the board.
@@ -42,29 +44,14 @@ public:
     virtual int Range(int min, int maxExclusive) = 0;
 };
 
-// The same generator and range mapping as the engine's, for engine-free callers (simulator, tests).
+// The program's generator as a random source, for engine-free callers (simulator, tests).
 class SplitMixRandom final : public RandomSource {
 public:
-    explicit SplitMixRandom(std::uint64_t seed = 0x9E3779B97F4A7C15ull) : state_(seed) {}
-    void Seed(std::uint64_t seed) { state_ = seed; }
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Range(int min, int maxExclusive) override {
-        if (maxExclusive <= min) return min;
-        auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
-        std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-        std::uint64_t r;
-        do r = Next();
-        while (r >= limit);
-        return static_cast<int>(min + static_cast<std::int64_t>(r % span));
-    }
+    explicit SplitMixRandom(std::uint64_t seed = base::SplitMix64::kDefaultSeed) : mix_(seed) {}
+    int Range(int min, int maxExclusive) override { return mix_.Range(min, maxExclusive); }
 
 private:
-    std::uint64_t state_;
+    base::SplitMix64 mix_;
 };
 
 }  // namespace rules
