@@ -308,7 +308,7 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
     if (gdm) gdm->CalcCrushCount(L);
     const int add = rules::MoveScore(n, L, save.continueCrush);
     if (L > 0)
-        if (auto t = engine::ParseEnum<SoundType>(rules::ComboSoundName(L, save.continueCrush))) GameExtension::PlaySound(*t);
+        if (auto t = base::ParseEnum<SoundType>(rules::ComboSoundName(L, save.continueCrush))) GameExtension::PlaySound(*t);
     _blockCrushes.score = add;
     if (gdm) {
         gdm->AddScore(add);

@@ -47,7 +47,7 @@ std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataSe
         if (auto it = e.find("blockGroupHardType"); it != e.end()) {
             // Stored as the class letter or as its value.
             std::optional<BlockGroupHardType> hard;
-            if (it->is_string()) hard = ParseBlockGroupHardType(it->get<std::string>());
+            if (it->is_string()) hard = base::ParseEnum<BlockGroupHardType>(it->get<std::string>());
             if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 5)
                 hard = static_cast<BlockGroupHardType>(it->get<int>());
             if (!hard) rd.Fail(at + "blockGroupHardType", "expected A-F or 0-5");

@@ -2,9 +2,10 @@
 // Types shared by the rules core and the engine-side board: enumerations with their stored values and name
 // tables, the 64-bit square mask, and the random source the generation functions draw from.
 #include <cstdint>
-#include <optional>
 #include <string_view>
+#include <utility>
 
+#include "base/EnumNames.h"
 #include "base/SplitMix64.h"
 
 namespace rules {
@@ -21,13 +22,40 @@ enum class GroupStatus { Enable = 0, Disable = 1, OnlyOne = 2, Bright = 3 };
 enum class PutStatus { Vaild = 0, NoVaild = 1 };
 enum class BlockGroupHardType { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5 };
 
-std::string_view EnumName(BlockType v);
-std::string_view EnumName(BlockColorType v);
-std::string_view EnumName(GroupStatus v);
-std::string_view EnumName(PutStatus v);
-std::string_view EnumName(BlockGroupHardType v);
-std::optional<BlockColorType> ParseBlockColorType(std::string_view name);
-std::optional<BlockGroupHardType> ParseBlockGroupHardType(std::string_view name);
+}  // namespace rules
+
+template <>
+struct base::EnumTable<rules::BlockType> {
+    using T = rules::BlockType;
+    static constexpr std::pair<T, std::string_view> entries[] = {
+        {T::None, "None"},         {T::Normal, "Normal"}, {T::CrushRow, "CrushRow"}, {T::CrushCol, "CrushCol"},
+        {T::Crush3x3, "Crush3x3"}, {T::Solid, "Solid"},   {T::Solid2, "Solid2"}};
+};
+template <>
+struct base::EnumTable<rules::BlockColorType> {
+    using T = rules::BlockColorType;
+    static constexpr std::pair<T, std::string_view> entries[] = {
+        {T::blue, "blue"}, {T::green, "green"}, {T::orange, "orange"}, {T::pink, "pink"}, {T::purple, "purple"}};
+};
+template <>
+struct base::EnumTable<rules::GroupStatus> {
+    using T = rules::GroupStatus;
+    static constexpr std::pair<T, std::string_view> entries[] = {
+        {T::Enable, "Enable"}, {T::Disable, "Disable"}, {T::OnlyOne, "OnlyOne"}, {T::Bright, "Bright"}};
+};
+template <>
+struct base::EnumTable<rules::PutStatus> {
+    using T = rules::PutStatus;
+    static constexpr std::pair<T, std::string_view> entries[] = {{T::Vaild, "Vaild"}, {T::NoVaild, "NoVaild"}};
+};
+template <>
+struct base::EnumTable<rules::BlockGroupHardType> {
+    using T = rules::BlockGroupHardType;
+    static constexpr std::pair<T, std::string_view> entries[] = {{T::A, "A"}, {T::B, "B"}, {T::C, "C"},
+                                                                 {T::D, "D"}, {T::E, "E"}, {T::F, "F"}};
+};
+
+namespace rules {
 
 // Blocks of these types complete a line; the others fill a square but keep its line open.
 constexpr bool IsCrushable(BlockType t) {
