@@ -259,14 +259,29 @@ TEST_F(GameFieldTest, RevivalIsOfferedOnlyPastBothThresholdsWithinTheLimitInTheR
         GameDataManager::inst->CheckOver(false, false);
         EXPECT_EQ(GameDataManager::gameProcess(), c.expected) << c.seconds << "s " << c.score;
     }
-    // After one revival with a limit of one, the next check ends the game; a declined offer ends it at once.
-    GameDataManager::SetGameProcess(GameProcess::Gameing);
+}
+
+TEST_F(GameFieldTest, ARevivalUsesUpTheLimitAndADeclinedOfferEndsTheGame) {
+    // Every case starts in the reward edition, past both thresholds, with one revival allowed and none used.
+    auto offerable = [] {
+        GameDataManager::SetGameProcess(GameProcess::Gameing);
+        PlatformDataHelper::SetHostData({{"kIsRedVersion", true}});
+        CpDataManager::Instance()->onceGameData.perGameReliveMax = 1;
+        save().reliveTimes = 0;
+        save().curScore = 250;
+        GameDataManager::inst->duration = 90;
+    };
+    offerable();
     GameDataManager::inst->CheckOver(false, false);
-    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
-    GameDataManager::SetGameProcess(GameProcess::Gameing);
-    save().reliveTimes = 0;
+    ASSERT_EQ(GameDataManager::gameProcess(), GameProcess::Revival);
+    EXPECT_EQ(save().reliveTimes, 1);
+    GameDataManager::SetGameProcess(GameProcess::Gameing);  // the player revived; the board jams again
+    GameDataManager::inst->CheckOver(false, false);
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over) << "the one revival allowed was used";
+
+    offerable();
     GameDataManager::inst->CheckOver(false, true);
-    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over) << "a declined offer is not made again";
 }
 
 TEST_F(GameFieldTest, ComboFallsBackOnlyOnTheThirdPutWithoutAClear) {
