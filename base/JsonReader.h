@@ -59,24 +59,12 @@ public:
         if (!it->is_string()) return Fail(at + key, "expected a string");
         out = it->get<std::string>();
     }
-    // The array under key, or null when absent (or wrong, with the error set).
+    // The array (object) under key, or null when absent (or wrong, with the error set).
     const json* Array(const json& obj, const char* key, const std::string& at) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return nullptr;
-        if (!it->is_array()) {
-            Fail(at + key, "expected an array");
-            return nullptr;
-        }
-        return &*it;
+        return Typed(obj, key, at, &json::is_array, "expected an array");
     }
     const json* Object(const json& obj, const char* key, const std::string& at) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return nullptr;
-        if (!it->is_object()) {
-            Fail(at + key, "expected an object");
-            return nullptr;
-        }
-        return &*it;
+        return Typed(obj, key, at, &json::is_object, "expected an object");
     }
     // Calls read(element, path of the element ending in '.') for each object of the array under key, in
     // order, until an error; an element that is not an object is the error.
@@ -91,6 +79,17 @@ public:
     }
 
 private:
+    const json* Typed(const json& obj, const char* key, const std::string& at, bool (json::*is)() const noexcept,
+                      std::string_view what) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return nullptr;
+        if (!((*it).*is)()) {
+            Fail(at + key, what);
+            return nullptr;
+        }
+        return &*it;
+    }
+
     std::string source_;
     std::string error_;
     json doc_;
