@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "engine/core/EnumNames.h"
+#include "base/EnumNames.h"
 #include "engine/core/Loop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -273,7 +273,7 @@ nlohmann::ordered_json DumpState() {
     nlohmann::ordered_json state;
     state["scene"] = engine::SceneManager::GetActiveScene().name;
     state["frame"] = engine::Time::frameCount();
-    state["gameProcess"] = std::string(engine::EnumName(game::GameDataManager::gameProcess()));
+    state["gameProcess"] = std::string(base::EnumName(game::GameDataManager::gameProcess()));
     json board = json::array(), tray = json::array();
     if (GameField* field = GameField::inst.get()) {
         for (game::Square* s : field->GetSquares())
@@ -287,7 +287,7 @@ nlohmann::ordered_json DumpState() {
             tray.push_back({{"slot", slot},
                             {"id", g->Data->id},
                             {"color", static_cast<int>(g->cubes.front()->blockColorType)},
-                            {"status", std::string(engine::EnumName(g->Status))}});
+                            {"status", std::string(base::EnumName(g->Status))}});
         }
     }
     state["board"] = board;

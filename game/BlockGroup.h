@@ -72,9 +72,3 @@ private:
 };
 
 }  // namespace game
-
-template <>
-struct engine::EnumTable<game::PutStatus> {
-    static constexpr std::pair<game::PutStatus, std::string_view> entries[] = {{game::PutStatus::Vaild, "Vaild"},
-                                                                             {game::PutStatus::NoVaild, "NoVaild"}};
-};

@@ -38,17 +38,22 @@ void GameDataManager::Inits() {
 
 void GameDataManager::AddScore(int value) { Data().curScore += value; }
 
-void GameDataManager::CalcCrushCount(int crushCount) {
-    int& continueCrush = Data().continueCrush;
-    if (crushCount != 0) {
-        ++_combo;
-        ++continueCrush;
-        noCrushCount = 0;
-        if (continueCrush > _comboMax) _comboMax = continueCrush;
-    } else {
-        ++noCrushCount;
-        if (noCrushCount >= 3) continueCrush = -1;
-    }
+rules::MoveScoreResult GameDataManager::ScorePut(int cubes, int lines) {
+    GameSaveData& save = Data();
+    rules::ComboCounter combo{save.continueCrush, noCrushCount, _combo, _comboMax};
+    rules::CrushCounters counters{save.totalCrush, save.tempCrushCnt, save.lots_crush2, save.lots_crush3,
+                                  save.lots_crush4};
+    const rules::MoveScoreResult r = rules::StatisScore(cubes, lines, combo, counters);
+    save.continueCrush = combo.continueCrush;
+    noCrushCount = combo.noCrushCount;
+    _combo = combo.combo;
+    _comboMax = combo.comboMax;
+    save.totalCrush = counters.totalCrush;
+    save.tempCrushCnt = counters.tempCrushCnt;
+    save.lots_crush2 = counters.lots_crush2;
+    save.lots_crush3 = counters.lots_crush3;
+    save.lots_crush4 = counters.lots_crush4;
+    return r;
 }
 
 void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "game/GameSaveData.h"
 #include "game/GameTypes.h"
+#include "game/rules/Scoring.h"
 
 namespace game {
 
@@ -22,7 +23,9 @@ public:
     GameSaveData& Data();
     void Inits();
     void AddScore(int value);
-    void CalcCrushCount(int crushCount);
+    // Scores a put on the rules core over this game's counters (the combo's running counts here, the rest
+    // in the saved game) and updates them; the points are not added yet.
+    rules::MoveScoreResult ScorePut(int cubes, int lines);
     void CheckOver(bool hasEnableGroup, bool isRevialGiveup);
     void RecordTheTop(bool isUpload);
     void OnGameFail(bool isRevialGiveup);  // isRevialGiveup picks the result screen's timing, once it exists

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/core/EnumNames.h"
+#include "base/EnumNames.h"
 
 namespace game {
 
 void GameExtension::PlaySound(TamoFramework::AudioManager* manager, SoundType t) {
-    if (manager) manager->PlaySound(std::string(engine::EnumName(t)));
+    if (manager) manager->PlaySound(std::string(base::EnumName(t)));
 }
 
 void GameExtension::PlayMusic(TamoFramework::AudioManager* manager, SoundType t) {
-    if (manager) manager->PlayMusic(std::string(engine::EnumName(t)));
+    if (manager) manager->PlayMusic(std::string(base::EnumName(t)));
 }
 
 }  // namespace game

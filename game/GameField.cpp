@@ -293,27 +293,14 @@ void GameField::ShowCrushEffect(BlockGroup* curPutBlock, const std::vector<int>&
 }
 
 void GameField::StatisScore(BlockGroup* curPutBlock) {
-    const int L = _blockCrushes.row + _blockCrushes.col;
-    const int n = static_cast<int>(curPutBlock->cubes.size());
-    _blockCrushes.crushCount = L;
-    GameSaveData& save = GameSaveDataManager::Instance()->data;
-    if (L > 0) {
-        ++save.totalCrush;
-        ++save.tempCrushCnt;
-        if (L == 2) ++save.lots_crush2;
-        if (L == 3) ++save.lots_crush3;
-        if (L >= 4) ++save.lots_crush4;
-    }
+    _blockCrushes.crushCount = _blockCrushes.row + _blockCrushes.col;
     GameDataManager* gdm = GameDataManager::inst.get();
-    if (gdm) gdm->CalcCrushCount(L);
-    const int add = rules::MoveScore(n, L, save.continueCrush);
-    if (L > 0)
-        if (auto t = engine::ParseEnum<SoundType>(rules::ComboSoundName(L, save.continueCrush))) GameExtension::PlaySound(*t);
-    _blockCrushes.score = add;
-    if (gdm) {
-        gdm->AddScore(add);
-        gdm->RecordTheTop(false);
-    }
+    if (!gdm) return;  // no game to score
+    const rules::MoveScoreResult r = gdm->ScorePut(static_cast<int>(curPutBlock->cubes.size()), _blockCrushes.crushCount);
+    if (auto sound = base::ParseEnum<SoundType>(r.sound)) GameExtension::PlaySound(*sound);
+    _blockCrushes.score = r.score;
+    gdm->AddScore(r.score);
+    gdm->RecordTheTop(false);
 }
 
 void GameField::CrushBlock() {

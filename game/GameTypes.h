@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/EnumNames.h"
+#include "base/EnumNames.h"
 #include "game/rules/RulesTypes.h"
 
 namespace game {
@@ -29,18 +29,10 @@ struct GroupDelta {
 }  // namespace game
 
 template <>
-struct engine::EnumTable<game::GameProcess> {
+struct base::EnumTable<game::GameProcess> {
     static constexpr std::pair<game::GameProcess, std::string_view> entries[] = {
         {game::GameProcess::OutOfGame, "OutOfGame"},
         {game::GameProcess::Gameing, "Gameing"},
         {game::GameProcess::Revival, "Revival"},
         {game::GameProcess::Over, "Over"}};
-};
-template <>
-struct engine::EnumTable<game::GroupStatus> {
-    static constexpr std::pair<game::GroupStatus, std::string_view> entries[] = {
-        {game::GroupStatus::Enable, "Enable"},
-        {game::GroupStatus::Disable, "Disable"},
-        {game::GroupStatus::OnlyOne, "OnlyOne"},
-        {game::GroupStatus::Bright, "Bright"}};
 };

@@ -1,6 +1,5 @@
 #pragma once
-// The one random source of the program. A fixed seed (--seed) replays the same game on every platform,
-// so the generator and the range mapping are our own rather than the standard library's.
+// The one random source of the program: a global base::SplitMix64, seeded by --seed so a game replays.
 #include <cstdint>
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/Trim.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Reset.h"
 
@@ -58,13 +59,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-std::string Trim(std::string_view s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* job = static_cast<Job*>(user);
     std::size_t n = size * count;
@@ -74,7 +68,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     if (line.rfind("HTTP/", 0) == 0) {
         job->response.headers.clear();  // a new answer (after a redirect or a 100 Continue)
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        job->response.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        job->response.headers.emplace_back(base::Trim(line.substr(0, colon)), base::Trim(line.substr(colon + 1)));
     }
     return n;
 }

@@ -1,5 +1,6 @@
 #include "framework/audio/AudioClipSetting.h"
 
+#include "base/JsonReader.h"
 #include "framework/res/ResManager.h"
 
 namespace TamoFramework {
@@ -25,13 +26,18 @@ bool AudioDictionary::TryGetValue(const std::string& key, std::shared_ptr<engine
 
 AudioClipSetting* AudioClipSetting::Instance() { return ResManager::Instance()->Load<AudioClipSetting>(); }
 
-void from_json(const nlohmann::json& j, AudioKeyValue& kv) {
-    j.at("key").get_to(kv.key);
-    j.at("value").get_to(kv.file);
+void from_json(const nlohmann::json& j, AudioClipSetting& s) {
+    base::JsonReader rd("AudioClipSetting");
+    AudioDictionary clips;
+    if (const auto* root = rd.Root(j))
+        if (const auto* table = rd.Object(*root, "audioClips", ""))
+            rd.Objects(*table, "dic", "audioClips.", [&](const nlohmann::json& e, const std::string& at) {
+                AudioKeyValue& kv = clips.dic.emplace_back();
+                rd.String(e, "key", kv.key, at);
+                rd.String(e, "value", kv.file, at);
+            });
+    rd.ThrowIfFailed(j);
+    s.audioClips = std::move(clips);
 }
-
-void from_json(const nlohmann::json& j, AudioDictionary& d) { j.at("dic").get_to(d.dic); }
-
-void from_json(const nlohmann::json& j, AudioClipSetting& s) { j.at("audioClips").get_to(s.audioClips); }
 
 }  // namespace TamoFramework

@@ -43,8 +43,7 @@ public:
     static AudioClipSetting* Instance();
 };
 
-void from_json(const nlohmann::json& j, AudioKeyValue& kv);
-void from_json(const nlohmann::json& j, AudioDictionary& d);
+// Missing keys read as empty; a value of the wrong type fails the whole table.
 void from_json(const nlohmann::json& j, AudioClipSetting& s);
 
 }  // namespace TamoFramework

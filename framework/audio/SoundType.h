@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/EnumNames.h"
+#include "base/EnumNames.h"
 
 namespace TamoFramework {
 
@@ -52,7 +52,7 @@ inline constexpr int kSoundTypeCount = 37;
 }  // namespace TamoFramework
 
 template <>
-struct engine::EnumTable<TamoFramework::SoundType> {
+struct base::EnumTable<TamoFramework::SoundType> {
     using S = TamoFramework::SoundType;
     static constexpr std::pair<S, std::string_view> entries[] = {
         {S::btn, "btn"},

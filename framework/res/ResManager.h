@@ -67,9 +67,13 @@ public:
 
     // Parses a settings text as T; on error logs one line naming `source` and gives the defaults.
     template <class T>
-    static std::shared_ptr<T> ParseSettings(const std::string& text, const std::string& source, std::string* error = nullptr);
+    static std::shared_ptr<T> ParseSettings(const std::string& text, const std::string& source);
 
 private:
+    // The settings types report a bad file through json exceptions; this is the one place they are caught.
+    template <class T>
+    static bool TryParse(const std::string& text, T& out, std::string& error);
+
     ResManager();
     AssetRef* FindValue(const char* key, std::string_view name);
 
@@ -81,13 +85,21 @@ private:
 };
 
 template <class T>
-std::shared_ptr<T> ResManager::ParseSettings(const std::string& text, const std::string& source, std::string* error) {
-    auto value = std::make_shared<T>();
+bool ResManager::TryParse(const std::string& text, T& out, std::string& error) {
     try {
-        nlohmann::json::parse(text).get_to(*value);
+        nlohmann::json::parse(text).get_to(out);
+        return true;
     } catch (const nlohmann::json::exception& ex) {
-        engine::LogF("settings: {} does not parse ({}); using defaults", source, ex.what());
-        if (error) *error = ex.what();
+        error = ex.what();
+        return false;
+    }
+}
+
+template <class T>
+std::shared_ptr<T> ResManager::ParseSettings(const std::string& text, const std::string& source) {
+    auto value = std::make_shared<T>();
+    if (std::string error; !TryParse(text, *value, error)) {
+        engine::LogF("settings: {} does not parse ({}); using defaults", source, error);
         value = std::make_shared<T>();
     }
     return value;
@@ -99,14 +111,8 @@ void ResManager::RegisterSettingsType() {
     for (auto& c : checkers_)
         if (c.typeName == name) return;
     checkers_.push_back({name, [](const std::string& text, std::string& error) {
-                             try {
-                                 T value;
-                                 nlohmann::json::parse(text).get_to(value);
-                                 return true;
-                             } catch (const nlohmann::json::exception& ex) {
-                                 error = ex.what();
-                                 return false;
-                             }
+                             T value;
+                             return TryParse(text, value, error);
                          }});
 }
 

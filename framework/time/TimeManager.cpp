@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/Trim.h"
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 
@@ -50,13 +51,6 @@ std::optional<date::sys_seconds> ParseExact(const std::string& text, const char*
     in >> date::parse(format, t);
     if (!in || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
     return t;
-}
-
-std::string Trim(std::string_view s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
 }
 
 std::string Two(std::int64_t v) { return fmt::format("{:02}", v); }
@@ -105,7 +99,7 @@ DateTime TimeManager::FromAnswer(const engine::HttpResponse& answer) {
 }
 
 std::optional<DateTime> TimeManager::ParseDateHeader(std::string_view header) {
-    std::string t = Trim(header);
+    const std::string t(base::Trim(header));
     std::string upper = t;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     std::optional<date::sys_seconds> instant;
@@ -122,7 +116,7 @@ std::optional<DateTime> TimeManager::ParseDateHeader(std::string_view header) {
                 }
                 noGmt += t[i];
             }
-            noGmt = Trim(noGmt);
+            noGmt = std::string(base::Trim(noGmt));
             instant = ParseExact(noGmt, "%a, %d %b %Y %H:%M:%S %z");
             if (!instant) instant = ParseExact(noGmt, "%a, %d %b %Y %H:%M:%S %Ez");
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumNames.h"
+#include "base/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeName.h"
@@ -42,7 +42,7 @@ public:
     // The exact value name; an unknown name is logged and gives nothing (the caller decides).
     template <class E>
     static std::optional<E> StringToEnum(std::string_view str) {
-        auto v = engine::ParseEnum<E>(str);
+        auto v = base::ParseEnum<E>(str);
         if (!v) engine::LogF("StringToEnum: \"{}\" is not a value of {}", str, engine::TypeName<E>());
         return v;
     }

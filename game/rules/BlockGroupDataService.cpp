@@ -27,18 +27,10 @@ std::vector<const BlockGroupData*> BlockGroupDataService::GetRefreshGroup() cons
 }
 
 std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataService& out) {
-    settings::Reader rd("BlockGroupDataService");
+    base::JsonReader rd("BlockGroupDataService");
     const auto* root = rd.Root(text);
     if (!root) return rd.error();
-    const auto* list = rd.Array(*root, "groups", "");
-    if (!list) return rd.error();
-    for (std::size_t i = 0; i < list->size() && rd.ok(); ++i) {
-        const auto& e = (*list)[i];
-        std::string at = "groups[" + std::to_string(i) + "].";
-        if (!e.is_object()) {
-            rd.Fail(at.substr(0, at.size() - 1), "expected an object");
-            break;
-        }
+    rd.Objects(*root, "groups", "", [&](const nlohmann::json& e, const std::string& at) {
         BlockGroupData g;
         rd.Int(e, "id", g.id, at);
         rd.Int(e, "type", g.type, at);
@@ -47,7 +39,7 @@ std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataSe
         if (auto it = e.find("blockGroupHardType"); it != e.end()) {
             // Stored as the class letter or as its value.
             std::optional<BlockGroupHardType> hard;
-            if (it->is_string()) hard = ParseBlockGroupHardType(it->get<std::string>());
+            if (it->is_string()) hard = base::ParseEnum<BlockGroupHardType>(it->get<std::string>());
             if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 5)
                 hard = static_cast<BlockGroupHardType>(it->get<int>());
             if (!hard) rd.Fail(at + "blockGroupHardType", "expected A-F or 0-5");
@@ -62,7 +54,7 @@ std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataSe
                 g.data.push_back(static_cast<std::uint8_t>(b.get<int>()));
             }
         }
-        if (!rd.ok()) break;
+        if (!rd.ok()) return;
         // A shape must lie on the board and have its full cell grid: the board indexes data by row * column.
         if (g.row < 1 || g.column < 1 || g.row > rowMax || g.column > colMax)
             rd.Fail(at + "row", "bounding box must be 1..8 by 1..8");
@@ -71,7 +63,7 @@ std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataSe
         else if (Shape::From(g).cells == 0)
             rd.Fail(at + "data", "has no cell");
         out.groups.push_back(std::move(g));
-    }
+    });
     return rd.error();
 }
 

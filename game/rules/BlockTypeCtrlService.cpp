@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/Trim.h"
 #include "game/rules/SettingsJson.h"
 
 namespace rules {
@@ -17,9 +18,7 @@ bool SplitRatio(std::string_view ratio, std::vector<int>& out) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = ratio.find(',', start);
-        std::string_view e = ratio.substr(start, end == std::string_view::npos ? ratio.npos : end - start);
-        while (!e.empty() && (e.front() == ' ' || e.front() == '\t')) e.remove_prefix(1);
-        while (!e.empty() && (e.back() == ' ' || e.back() == '\t')) e.remove_suffix(1);
+        std::string_view e = base::Trim(ratio.substr(start, end == std::string_view::npos ? ratio.npos : end - start));
         if (!e.empty() && e.front() == '+') e.remove_prefix(1);
         int v = 0;
         auto [p, ec] = std::from_chars(e.data(), e.data() + e.size(), v);
@@ -31,25 +30,16 @@ bool SplitRatio(std::string_view ratio, std::vector<int>& out) {
 }
 
 std::string BlockTypeCtrlService::Parse(std::string_view text, BlockTypeCtrlService& out) {
-    settings::Reader rd("BlockTypeCtrlService");
+    base::JsonReader rd("BlockTypeCtrlService");
     const auto* root = rd.Root(text);
     if (!root) return rd.error();
-    const auto* list = rd.Array(*root, "BlockTypeConfig", "");
-    if (!list) return rd.error();
     std::vector<int> entries;
-    for (std::size_t i = 0; i < list->size() && rd.ok(); ++i) {
-        const auto& e = (*list)[i];
-        std::string at = "BlockTypeConfig[" + std::to_string(i) + "].";
-        if (!e.is_object()) {
-            rd.Fail(at.substr(0, at.size() - 1), "expected an object");
-            break;
-        }
-        BlockTypeData b;
+    rd.Objects(*root, "BlockTypeConfig", "", [&](const nlohmann::json& e, const std::string& at) {
+        BlockTypeData& b = out.BlockTypeConfig.emplace_back();
         rd.Int(e, "maxScore", b.maxScore, at);
         rd.String(e, "ratio", b.ratio, at);
         if (rd.ok() && !SplitRatio(b.ratio, entries)) rd.Fail(at + "ratio", "every entry must be an integer");
-        out.BlockTypeConfig.push_back(std::move(b));
-    }
+    });
     return rd.error();
 }
 

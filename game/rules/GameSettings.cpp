@@ -26,7 +26,7 @@ std::string EncourageDisplayText(std::string_view t) {
 }
 
 std::string GameSettings::Parse(std::string_view text, GameSettings& out) {
-    settings::Reader rd("GameSettings");
+    base::JsonReader rd("GameSettings");
     const auto* root = rd.Root(text);
     if (!root) return rd.error();
     if (const auto* r = rd.Object(*root, "reliveLimit", "")) {
@@ -35,21 +35,12 @@ std::string GameSettings::Parse(std::string_view text, GameSettings& out) {
     }
     if (const auto* a = rd.Object(*root, "gameAdLimit", "")) rd.Int(*a, "gameTime", out.gameAdLimit.gameTime, "gameAdLimit.");
     rd.Int(*root, "videoForItemNum", out.videoForItemNum, "");
-    if (const auto* list = rd.Array(*root, "encourages", "")) {
-        for (std::size_t i = 0; i < list->size() && rd.ok(); ++i) {
-            const auto& e = (*list)[i];
-            std::string at = "encourages[" + std::to_string(i) + "].";
-            if (!e.is_object()) {
-                rd.Fail(at.substr(0, at.size() - 1), "expected an object");
-                break;
-            }
-            EncourageData d;
-            rd.Int(e, "id", d.id, at);
-            rd.Int(e, "score", d.score, at);
-            rd.String(e, "encourageText", d.encourageText, at);
-            out.encourages.push_back(std::move(d));
-        }
-    }
+    rd.Objects(*root, "encourages", "", [&](const nlohmann::json& e, const std::string& at) {
+        EncourageData& d = out.encourages.emplace_back();
+        rd.Int(e, "id", d.id, at);
+        rd.Int(e, "score", d.score, at);
+        rd.String(e, "encourageText", d.encourageText, at);
+    });
     return rd.error();
 }
 

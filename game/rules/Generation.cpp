@@ -62,22 +62,22 @@ const Shape* Generator::ShapeOf(int id) const {
                                                                         : nullptr;
 }
 
-int Generator::DrawId(int bracket, RandomSource& rng) const {
-    const DrawTable& t = bracket >= 0 ? tables_[static_cast<std::size_t>(bracket)] : unset_;
-    return t.At(rng.Range(0, 100));
+const Generator::DrawTable& Generator::Table(int bracket) const {
+    return bracket >= 0 ? tables_[static_cast<std::size_t>(bracket)] : unset_;
 }
 
+int Generator::DrawId(int bracket, RandomSource& rng) const { return Table(bracket).At(rng.Range(0, 100)); }
+
 std::array<int, kTraySize> Generator::GetWeight(int score, RandomSource& rng) const {
-    int bracket = brackets_.BracketIndex(score);
-    const DrawTable& t = bracket >= 0 ? tables_[static_cast<std::size_t>(bracket)] : unset_;
+    const int bracket = brackets_.BracketIndex(score);
     std::array<int, kTraySize> ids{};
     bool had13 = false;
     for (auto& id : ids) {
-        id = t.At(rng.Range(0, 100));
+        id = DrawId(bracket, rng);
         if (had13) {
             // A bracket that can only give 13 would redraw forever; such a slot stays empty.
-            if (!t.hasOther13) id = -1;
-            while (id == kOncePerTrayId) id = t.At(rng.Range(0, 100));
+            if (!Table(bracket).hasOther13) id = -1;
+            while (id == kOncePerTrayId) id = DrawId(bracket, rng);
         }
         if (id == kOncePerTrayId) had13 = true;
     }

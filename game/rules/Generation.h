@@ -61,6 +61,7 @@ private:
         int At(int roll) const { return wide.empty() ? idByRoll[static_cast<std::size_t>(roll)] : wide[static_cast<std::size_t>(roll)]; }
     };
     DrawTable MakeTable(const std::vector<int>& entries) const;
+    const DrawTable& Table(int bracket) const;
 
     const BlockGroupDataService& catalogue_;
     const BlockTypeCtrlService& brackets_;

@@ -2,8 +2,11 @@
 // Types shared by the rules core and the engine-side board: enumerations with their stored values and name
 // tables, the 64-bit square mask, and the random source the generation functions draw from.
 #include <cstdint>
-#include <optional>
 #include <string_view>
+#include <utility>
+
+#include "base/EnumNames.h"
+#include "base/SplitMix64.h"
 
 namespace rules {
 
@@ -19,13 +22,40 @@ enum class GroupStatus { Enable = 0, Disable = 1, OnlyOne = 2, Bright = 3 };
 enum class PutStatus { Vaild = 0, NoVaild = 1 };
 enum class BlockGroupHardType { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5 };
 
-std::string_view EnumName(BlockType v);
-std::string_view EnumName(BlockColorType v);
-std::string_view EnumName(GroupStatus v);
-std::string_view EnumName(PutStatus v);
-std::string_view EnumName(BlockGroupHardType v);
-std::optional<BlockColorType> ParseBlockColorType(std::string_view name);
-std::optional<BlockGroupHardType> ParseBlockGroupHardType(std::string_view name);
+}  // namespace rules
+
+template <>
+struct base::EnumTable<rules::BlockType> {
+    using T = rules::BlockType;
+    static constexpr std::pair<T, std::string_view> entries[] = {
+        {T::None, "None"},         {T::Normal, "Normal"}, {T::CrushRow, "CrushRow"}, {T::CrushCol, "CrushCol"},
+        {T::Crush3x3, "Crush3x3"}, {T::Solid, "Solid"},   {T::Solid2, "Solid2"}};
+};
+template <>
+struct base::EnumTable<rules::BlockColorType> {
+    using T = rules::BlockColorType;
+    static constexpr std::pair<T, std::string_view> entries[] = {
+        {T::blue, "blue"}, {T::green, "green"}, {T::orange, "orange"}, {T::pink, "pink"}, {T::purple, "purple"}};
+};
+template <>
+struct base::EnumTable<rules::GroupStatus> {
+    using T = rules::GroupStatus;
+    static constexpr std::pair<T, std::string_view> entries[] = {
+        {T::Enable, "Enable"}, {T::Disable, "Disable"}, {T::OnlyOne, "OnlyOne"}, {T::Bright, "Bright"}};
+};
+template <>
+struct base::EnumTable<rules::PutStatus> {
+    using T = rules::PutStatus;
+    static constexpr std::pair<T, std::string_view> entries[] = {{T::Vaild, "Vaild"}, {T::NoVaild, "NoVaild"}};
+};
+template <>
+struct base::EnumTable<rules::BlockGroupHardType> {
+    using T = rules::BlockGroupHardType;
+    static constexpr std::pair<T, std::string_view> entries[] = {{T::A, "A"}, {T::B, "B"}, {T::C, "C"},
+                                                                 {T::D, "D"}, {T::E, "E"}, {T::F, "F"}};
+};
+
+namespace rules {
 
 // Blocks of these types complete a line; the others fill a square but keep its line open.
 constexpr bool IsCrushable(BlockType t) {
@@ -42,29 +72,14 @@ public:
     virtual int Range(int min, int maxExclusive) = 0;
 };
 
-// The same generator and range mapping as the engine's, for engine-free callers (simulator, tests).
+// The program's generator as a random source, for engine-free callers (simulator, tests).
 class SplitMixRandom final : public RandomSource {
 public:
-    explicit SplitMixRandom(std::uint64_t seed = 0x9E3779B97F4A7C15ull) : state_(seed) {}
-    void Seed(std::uint64_t seed) { state_ = seed; }
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Range(int min, int maxExclusive) override {
-        if (maxExclusive <= min) return min;
-        auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
-        std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-        std::uint64_t r;
-        do r = Next();
-        while (r >= limit);
-        return static_cast<int>(min + static_cast<std::int64_t>(r % span));
-    }
+    explicit SplitMixRandom(std::uint64_t seed = base::SplitMix64::kDefaultSeed) : mix_(seed) {}
+    int Range(int min, int maxExclusive) override { return mix_.Range(min, maxExclusive); }
 
 private:
-    std::uint64_t state_;
+    base::SplitMix64 mix_;
 };
 
 }  // namespace rules

@@ -9,8 +9,7 @@
 namespace rules {
 
 std::uint64_t GameSeed(std::uint64_t seed, std::int64_t index) {
-    SplitMixRandom mix(seed ^ (static_cast<std::uint64_t>(index) * 0xD1B54A32D192ED03ull));
-    return mix.Next();
+    return base::SplitMix64(seed ^ (static_cast<std::uint64_t>(index) * 0xD1B54A32D192ED03ull)).Next();
 }
 
 namespace {

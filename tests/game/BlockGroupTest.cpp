@@ -1,6 +1,7 @@
 #include "tests/game/GameFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Sprites.h"
 
 namespace game_test {
 namespace {
@@ -77,6 +78,14 @@ TEST_F(BlockGroupTest, AReleaseOffTheBoardSendsTheGroupHome) {
     EXPECT_NEAR(g->transform()->localPosition().y, 0, 1e-3f);
     EXPECT_EQ(Filled(), 0);
     EXPECT_EQ(g->cubes[0]->transform()->localScale().x, 0.5f);
+}
+
+// The engine keeps its block palette in the game's colour order without knowing the game's enumeration;
+// a colour value must draw the sprite named after that colour.
+TEST(BlockColours, EachColourValueDrawsTheSpriteOfItsName) {
+    EXPECT_EQ(rules::kColorCount, engine::Sprites::kBlockColors);
+    for (auto& [color, name] : base::EnumTable<BlockColorType>::entries)
+        EXPECT_EQ(engine::Sprites::Block(static_cast<int>(color)), engine::Sprites::Get("block_" + std::string(name))) << name;
 }
 
 }  // namespace

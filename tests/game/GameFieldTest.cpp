@@ -1,6 +1,10 @@
 #include "tests/game/GameFixture.h"
 
+#include <array>
+#include <bit>
+
 #include "game/GameManager.h"
+#include "game/rules/Game.h"
 #include "engine/audio/Audio.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
@@ -24,27 +28,32 @@ TEST_F(GameFieldTest, StartBuildsSixtyFourSquaresAndDealsAFullTray) {
     EXPECT_EQ(Filled(), 0);
 }
 
-TEST_F(GameFieldTest, ScoresTheWorkedExample) {
-    struct Move {
-        std::vector<int> board;  // laid before the put
-        int shape, row, col;
-        int points, continueCrush;
-        const char* sound;  // "" for none
-    };
+// The worked scoring example: each put on a laid board, with the points, combo counter and sound it gives.
+struct WorkedMove {
+    std::vector<int> board;  // laid before the put
+    int shape, row, col;
+    int points, continueCrush;
+    const char* sound;  // "" for none
+};
+std::vector<WorkedMove> WorkedExample() {
     std::vector<int> row0 = {0, 1, 2, 3};  // a 1x4 bar at (0,4) completes row 0
     std::vector<int> rowCol;               // a 1x2 bar at (7,6) completes row 7 and column 7
-    FillRow(rowCol, 7, 6);
-    rowCol.erase(std::remove(rowCol.begin(), rowCol.end(), 63), rowCol.end());
-    FillCol(rowCol, 7, 7);
+    for (int k = 0; k < 8; ++k) {
+        if (k < 6) rowCol.push_back(56 + k);
+        if (k < 7) rowCol.push_back(k * 8 + 7);
+    }
     std::vector<int> row3 = {24, 25, 26, 27, 28, 29, 30};  // a 1x1 at (3,7) completes row 3
-    const Move moves[] = {
+    return {
         {row0, 17, 0, 4, 14, 0, "combo0"}, {{}, 5, 4, 0, 3, 0, ""},   {rowCol, 2, 7, 6, 42, 1, "combo1"},
         {{}, 1, 0, 0, 1, 1, ""},          {{}, 1, 2, 2, 1, 1, ""},   {{}, 1, 4, 4, 1, -1, ""},
         {row3, 1, 3, 7, 11, 0, "combo0"},
     };
+}
+
+TEST_F(GameFieldTest, ScoresTheWorkedExample) {
     std::vector<std::string> sounds;
     auto listening = engine::Audio::played.Add([&](const std::string& name) { sounds.push_back(name); });
-    for (const Move& m : moves) {
+    for (const WorkedMove& m : WorkedExample()) {
         BoardOf(m.board);
         Tray({m.shape, 1, 1});
         sounds.clear();
@@ -58,6 +67,63 @@ TEST_F(GameFieldTest, ScoresTheWorkedExample) {
         EXPECT_EQ(field().GetBlockCrush().score, m.points);
     }
     engine::Audio::played.Remove(listening);
+}
+
+// The board on screen and the bare rules core play the same puts and must agree after every one: the
+// worked example, then seeded random puts of random shapes that carry the combo across many clears.
+TEST_F(GameFieldTest, ThePutOnScreenScoresAsTheRulesCore) {
+    rules::Game core(field().generator());
+    rules::SplitMixRandom rng(2024);
+    GameDataManager& gdm = *GameDataManager::inst;
+    int clears = 0;
+    auto lay = [&](const std::vector<int>& cells) {
+        BoardOf(cells);
+        core.board = {};
+        for (int id : cells) core.board.Set(id);
+    };
+    auto put = [&](int shape, int topLeft) {
+        Tray({shape, 1, 1});
+        core.SetTray({shape, 1, 1});
+        const rules::Game::MoveResult r = core.Put(0, topLeft, rng);
+        ASSERT_TRUE(r.ok) << "shape " << shape << " at " << topLeft;
+        Put(0, topLeft / 8, topLeft % 8);
+        clears += r.crush.crushCount > 0;
+
+        rules::Mask onScreen = 0;
+        for (Square* s : field().GetSquares())
+            if (s->block) onScreen |= rules::Mask{1} << s->id;
+        ASSERT_EQ(onScreen, core.board.filled) << "shape " << shape << " at " << topLeft;
+        EXPECT_EQ(field().GetBlockCrush().crushCount, r.crush.crushCount);
+        EXPECT_EQ(field().GetBlockCrush().score, r.score.score);
+        EXPECT_EQ(save().curScore, core.curScore);
+        EXPECT_EQ(save().continueCrush, core.combo.continueCrush);
+        EXPECT_EQ((std::array{gdm.noCrushCount, gdm._combo, gdm._comboMax}),
+                  (std::array{core.combo.noCrushCount, core.combo.combo, core.combo.comboMax}));
+        EXPECT_EQ((std::array{save().totalCrush, save().tempCrushCnt, save().lots_crush2, save().lots_crush3,
+                              save().lots_crush4}),
+                  (std::array{core.counters.totalCrush, core.counters.tempCrushCnt, core.counters.lots_crush2,
+                              core.counters.lots_crush3, core.counters.lots_crush4}));
+    };
+    for (const WorkedMove& m : WorkedExample()) {
+        lay(m.board);
+        put(m.shape, m.row * 8 + m.col);
+        if (HasFatalFailure()) return;
+    }
+    lay({});
+    const int shapes = static_cast<int>(BlockGroupDataService::Instance()->groups.size());
+    for (int k = 0; k < 400; ++k) {
+        // A random shape that fits somewhere, at a random place where it fits.
+        int shape = 0;
+        rules::Mask fits = 0;
+        while (!fits) {
+            shape = rng.Range(1, shapes + 1);
+            core.SetTray({shape, -1, -1});
+            fits = core.Fits(0);
+        }
+        put(shape, rules::NthBit(fits, rng.Range(0, std::popcount(fits))));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(clears, 40);  // the random puts cleared lines often enough to run combos up and down
 }
 
 TEST_F(GameFieldTest, ARowAndAColumnThroughOneSquareClearFifteen) {
@@ -193,21 +259,36 @@ TEST_F(GameFieldTest, RevivalIsOfferedOnlyPastBothThresholdsWithinTheLimitInTheR
         GameDataManager::inst->CheckOver(false, false);
         EXPECT_EQ(GameDataManager::gameProcess(), c.expected) << c.seconds << "s " << c.score;
     }
-    // After one revival with a limit of one, the next check ends the game; a declined offer ends it at once.
-    GameDataManager::SetGameProcess(GameProcess::Gameing);
+}
+
+TEST_F(GameFieldTest, ARevivalUsesUpTheLimitAndADeclinedOfferEndsTheGame) {
+    // Every case starts in the reward edition, past both thresholds, with one revival allowed and none used.
+    auto offerable = [] {
+        GameDataManager::SetGameProcess(GameProcess::Gameing);
+        PlatformDataHelper::SetHostData({{"kIsRedVersion", true}});
+        CpDataManager::Instance()->onceGameData.perGameReliveMax = 1;
+        save().reliveTimes = 0;
+        save().curScore = 250;
+        GameDataManager::inst->duration = 90;
+    };
+    offerable();
     GameDataManager::inst->CheckOver(false, false);
-    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
-    GameDataManager::SetGameProcess(GameProcess::Gameing);
-    save().reliveTimes = 0;
+    ASSERT_EQ(GameDataManager::gameProcess(), GameProcess::Revival);
+    EXPECT_EQ(save().reliveTimes, 1);
+    GameDataManager::SetGameProcess(GameProcess::Gameing);  // the player revived; the board jams again
+    GameDataManager::inst->CheckOver(false, false);
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over) << "the one revival allowed was used";
+
+    offerable();
     GameDataManager::inst->CheckOver(false, true);
-    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over) << "a declined offer is not made again";
 }
 
 TEST_F(GameFieldTest, ComboFallsBackOnlyOnTheThirdPutWithoutAClear) {
     auto* gdm = GameDataManager::inst.get();
     const std::pair<int, int> steps[] = {{1, 0}, {0, 0}, {0, 0}, {1, 1}, {0, 1}, {0, 1}, {0, -1}};
     for (auto [lines, expected] : steps) {
-        gdm->CalcCrushCount(lines);
+        (void)gdm->ScorePut(1, lines);
         EXPECT_EQ(save().continueCrush, expected);
     }
     EXPECT_EQ(gdm->_combo, 2);

@@ -113,6 +113,7 @@ TEST(SettingsLoader, BadTextGivesDefaultsAndOneLineNamingThePlace) {
         {R"({"groups":[{"id":1,"data":[1]},{"id":2,"blockGroupHardType":"G","data":[1]}]})", "groups[1].blockGroupHardType"},
         {R"({"groups":[{"id":1,"data":[0]}]})", "has no cell"},
         {R"({"groups":{}})", "groups"},
+        {R"({"groups":[{"id":1,"data":[1]},7]})", "groups[1]: expected an object"},
         {R"({"groups":[)", "not valid JSON"},
         {R"([1,2])", "not a JSON object"},
     };

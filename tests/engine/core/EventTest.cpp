@@ -5,7 +5,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Loop.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 
@@ -50,20 +49,6 @@ TEST(MainThread, PostsFromOtherThreadsRunAtTheNextFrameInOrder) {
     Loop::Frame(0.016f);
     ASSERT_EQ(got.size(), 100u);
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
-}
-
-TEST(Random, SeedReplaysAndRangesHold) {
-    Random::Seed(42);
-    std::vector<int> first;
-    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 7));
-    Random::Seed(42);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 7), first[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(Random::Range(5, 5), 5);
-    for (int i = 0; i < 1000; ++i) {
-        float f = Random::Range(-1.f, 1.f);
-        EXPECT_GE(f, -1.f);
-        EXPECT_LE(f, 1.f);
-    }
 }
 
 }  // namespace

@@ -155,4 +155,19 @@ TEST(AudioClipSettingTest, LooksUpTheFirstEntryByExactKey) {
     EXPECT_FALSE(s.audioClips.TryGetValue("missing", clip)) << "an unreadable file is no clip";
 }
 
+TEST(AudioClipSettingTest, AWrongTypeFailsTheTableNamingThePlace) {
+    const char* bad[][2] = {{R"({"audioClips": {"dic": [{"key": "a", "value": "x"}, {"key": 3}]}})", "audioClips.dic[1].key"},
+                            {R"({"audioClips": {"dic": [["a", "x"]]}})", "audioClips.dic[0]"},
+                            {R"({"audioClips": []})", "audioClips"}};
+    for (auto& [text, where] : bad) {
+        try {
+            (void)nlohmann::json::parse(text).get<AudioClipSetting>();
+            ADD_FAILURE() << text;
+        } catch (const nlohmann::json::exception& ex) {
+            EXPECT_NE(std::string(ex.what()).find(std::string("AudioClipSetting: ") + where), std::string::npos) << ex.what();
+        }
+    }
+    EXPECT_TRUE(nlohmann::json::parse("{}").get<AudioClipSetting>().audioClips.dic.empty());  // absent keys: no clips
+}
+
 }  // namespace

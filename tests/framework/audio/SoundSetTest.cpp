@@ -28,7 +28,7 @@ int ZeroCrossings(const std::vector<std::int16_t>& s) {
 }
 
 std::shared_ptr<engine::AudioClip> Clip(SoundType t) {
-    return AudioClipSetting::Instance()->audioClips[std::string(engine::EnumName(t))];
+    return AudioClipSetting::Instance()->audioClips[std::string(base::EnumName(t))];
 }
 
 TEST(SoundSet, EverySoundTypeHasAPlayableClipOfSensibleLength) {
@@ -37,7 +37,7 @@ TEST(SoundSet, EverySoundTypeHasAPlayableClipOfSensibleLength) {
         EXPECT_EQ(problem.find("AudioClipSetting"), std::string::npos) << problem;
     ASSERT_NE(AudioClipSetting::Instance(), nullptr);
     EXPECT_EQ(AudioClipSetting::Instance()->audioClips.dic.size(), std::size_t(kSoundTypeCount));
-    for (auto& [type, name] : engine::EnumTable<SoundType>::entries) {
+    for (auto& [type, name] : base::EnumTable<SoundType>::entries) {
         SCOPED_TRACE(std::string(name));
         auto clip = Clip(type);
         ASSERT_NE(clip, nullptr);
@@ -78,7 +78,7 @@ TEST(SoundSet, MusicLoopsWithoutAClick) {
         int maxStep = 0;
         for (std::size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 1]));
         // The jump from the last sample back to the first is no bigger than steps inside the track.
-        EXPECT_LE(std::abs(s.front() - s.back()), maxStep) << engine::EnumName(t);
+        EXPECT_LE(std::abs(s.front() - s.back()), maxStep) << base::EnumName(t);
         EXPECT_GT(std::abs(static_cast<int>(s.front())), 0) << "a loop that starts mid-phrase, not from silence";
     }
 }

@@ -16,7 +16,7 @@ enum class Fruit { apple = 0, pear = 1 };
 }  // namespace
 
 template <>
-struct engine::EnumTable<Fruit> {
+struct base::EnumTable<Fruit> {
     static constexpr std::pair<Fruit, std::string_view> entries[] = {{Fruit::apple, "apple"}, {Fruit::pear, "pear"}};
 };
 
@@ -48,7 +48,7 @@ TEST(Utils, RandomPicksCoverTheCollectionAndShufflesKeepElements) {
 TEST(Utils, StringToEnumIsExactAndCaseSensitive) {
     EXPECT_EQ(Utils::StringToEnum<Fruit>("pear"), Fruit::pear);
     EXPECT_EQ(Utils::StringToEnum<Fruit>("Pear"), std::nullopt);
-    EXPECT_EQ(engine::EnumName(Fruit::apple), "apple");
+    EXPECT_EQ(base::EnumName(Fruit::apple), "apple");
 }
 
 TEST(Utils, DelayInvokeDiesWithItsBehaviour) {

@@ -1,13 +1,13 @@
 #pragma once
-// Name tables for enumerations, for logs, dumps and parsing by name. An enumeration gets one with
-//   template <> struct engine::EnumTable<Color> {
+// Name tables for enumerations, for logs, dumps and parsing by name. An enumeration gets one, beside it, with
+//   template <> struct base::EnumTable<Color> {
 //       static constexpr std::pair<Color, std::string_view> entries[] = {{Color::red, "red"}, ...};
 //   };
 #include <optional>
 #include <string_view>
 #include <utility>
 
-namespace engine {
+namespace base {
 
 template <class E>
 struct EnumTable;
@@ -27,4 +27,4 @@ constexpr std::optional<E> ParseEnum(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace engine
+}  // namespace base
