@@ -12,7 +12,6 @@ namespace engine {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
     Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
-    Vec3 ApplyVector(Vec3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, v.z}; }
     Affine operator*(const Affine& o) const;
     Affine Inverse() const;
     static Affine TRS(Vec3 t, float rotZDeg, Vec3 s);
@@ -34,7 +33,6 @@ public:
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     const std::vector<Transform*>& children() const { return children_; }
 

@@ -30,15 +30,6 @@ bool BoxCollider2D::OverlapPoint(Vec2 world) const {
     return std::fabs(local.x - offset_.x) <= size_.x / 2 && std::fabs(local.y - offset_.y) <= size_.y / 2;
 }
 
-std::vector<Vec2> BoxCollider2D::worldCorners() const {
-    const Affine& m = transform()->worldMatrix();
-    Vec2 h = size_ / 2;
-    std::vector<Vec2> out;
-    for (Vec2 c : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
-        out.push_back(m.Apply(Vec3(c + offset_)).xy());
-    return out;
-}
-
 BoxCollider2D* BoxCollider2D::Pick(Vec2 screen) {
     auto cameras = Camera::allCameras();
     if (Registry::items().empty() || cameras.empty()) return nullptr;

@@ -22,8 +22,6 @@ public:
 
     // Whether a world point lies inside the box (rotation and scale of the transform included).
     bool OverlapPoint(Vec2 world) const;
-    // The four world corners, counter-clockwise from the bottom-left.
-    std::vector<Vec2> worldCorners() const;
 
     // The top-most enabled collider under a screen point, or null.
     static BoxCollider2D* Pick(Vec2 screen);

@@ -137,8 +137,8 @@ int SdlInitVideo() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool vsync)
-    : window_(window), surface_(surface), renderer_(renderer), vsync_(vsync), id_(nextBackendId++) {
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
+    : window_(window), surface_(surface), renderer_(renderer), id_(nextBackendId++) {
     LiveBackends().insert(id_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SetLogicalSize(Screen::width(), Screen::height());
@@ -402,7 +402,7 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
         if (s) SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(nullptr, s, r, false);
+    return std::make_unique<SdlRenderer>(nullptr, s, r);
 }
 
 std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
@@ -450,7 +450,7 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         Screen::Set(Screen::width(), Screen::height(), ddpi, Screen::safeArea());
     LogF("window renderer: {} on {}{}", info.name, SDL_GetCurrentVideoDriver(), vsync ? " (vsync)" : " (60 fps cap)");
-    return std::make_unique<SdlRenderer>(w, nullptr, r, vsync);
+    return std::make_unique<SdlRenderer>(w, nullptr, r);
 }
 
 }  // namespace engine

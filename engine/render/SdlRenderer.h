@@ -12,7 +12,7 @@ public:
     struct Uploaded;  // per-texture backend data (SdlRenderer.cpp)
 
     // Takes ownership of all three; `window` and `surface` may be null (offscreen / window).
-    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool vsync);
+    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer);
     ~SdlRenderer() override;
 
     const char* name() const override { return window_ ? "window" : "offscreen"; }
@@ -29,10 +29,6 @@ public:
     void Present() override;
     bool ReadPixels(PixelImage& out) override;
 
-    SDL_Window* window() const { return window_; }
-    SDL_Renderer* sdl() const { return renderer_; }
-    bool vsync() const { return vsync_; }
-
 protected:
     void ApplyClip(const IntRect* clip) override;
 
@@ -48,7 +44,6 @@ private:
     SDL_Window* window_;
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
-    bool vsync_;
     int width_ = 0, height_ = 0;
     std::uint64_t id_;
     std::vector<std::uint8_t> scratch_;

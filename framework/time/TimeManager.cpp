@@ -198,7 +198,6 @@ std::int64_t TimeManager::GetNowTimeStamp() {
 }
 
 void TimeManager::SetTimeSourceUrl(std::string url) { Url() = std::move(url); }
-const std::string& TimeManager::TimeSourceUrl() { return Url(); }
 
 bool TimeManager::SetTimeZone(std::string_view name) {
     try {

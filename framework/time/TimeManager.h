@@ -52,7 +52,6 @@ public:
 
     // The time source, a setting (--time-url). Empty: no requests, the device clock every second.
     static void SetTimeSourceUrl(std::string url);
-    static const std::string& TimeSourceUrl();
     // The local time zone: the system's (empty name) or one of the tz database; false when unknown.
     static bool SetTimeZone(std::string_view name);
 

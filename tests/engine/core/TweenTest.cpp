@@ -573,23 +573,31 @@ TEST(TweenLifetime, WorldResetKillsEverythingWithoutCallbacks) {
 
 TEST(TweenLifetime, SteadyStateUpdatesDoNotAllocate) {
     if (!BP_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
-    std::vector<Transform*> trs;
+    std::vector<Transform*> walkers;
     float sink = 0;
     for (int i = 0; i < 50; ++i) {
         Transform* tr = NewTransform();
         Tween::Move(tr, {1, 2, 0}, 10).SetLoops(-1, LoopType::Yoyo).OnUpdate([&sink] { sink += 1; });
         Tween::ShakeScale(tr, 10, 0.2f, 20);
+        // The path walker moves only along its path, so its position shows whether the path tween ran.
+        Transform* walker = NewTransform();
+        walkers.push_back(walker);
         Tween seq = Tween::Sequence();
-        seq.Append(Tween::LocalRotate(tr, 90, 3)).AppendCallback([] {}).Append(Tween::Path(tr, {{1, 1, 0}, {2, 0, 0}}, 5));
+        seq.Append(Tween::LocalRotate(walker, 90, 3))
+            .AppendCallback([] {})
+            .Append(Tween::Path(walker, {{1, 1, 0}, {2, 0, 0}}, 5));
         Tween::To([&sink] { return sink; }, [](float) {}, 1.f, 10);
     }
-    Frames(2, 1.f / 60);
+    // Past the rotations (3 s), so the paths have begun and the measured second falls inside them.
+    Frames(190, 1.f / 60);
+    const Vec3 pathBefore = walkers.front()->position();
     const long before = allocations.load();
     for (int i = 0; i < 60; ++i) {
         Time::BeginFrame(1.f / 60);
         Tween::Tick();
     }
     EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GT(Distance(walkers.front()->position(), pathBefore), 0.1f) << "the paths ran while measured";
     EXPECT_EQ(Tween::ActiveCount(), 200);
 }
 

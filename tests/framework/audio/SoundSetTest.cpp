@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/audio/AudioClipSetting.h"
@@ -27,6 +28,9 @@ int ZeroCrossings(const std::vector<std::int16_t>& s) {
     return n;
 }
 
+// The music tracks, which the music player loops.
+bool IsMusic(std::string_view name) { return name.starts_with("BGM"); }
+
 std::shared_ptr<engine::AudioClip> Clip(SoundType t) {
     return AudioClipSetting::Instance()->audioClips[std::string(base::EnumName(t))];
 }
@@ -42,8 +46,7 @@ TEST(SoundSet, EverySoundTypeHasAPlayableClipOfSensibleLength) {
         auto clip = Clip(type);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->channels(), 1);
-        const bool music = name.starts_with("BGM");
-        if (music) {
+        if (IsMusic(name)) {
             EXPECT_GE(clip->length(), 4.f);
             EXPECT_LE(clip->length(), 15.f);
         } else {
@@ -70,17 +73,22 @@ TEST(SoundSet, CombosRiseInPitch) {
 }
 
 TEST(SoundSet, MusicLoopsWithoutAClick) {
-    for (SoundType t : {SoundType::BGM, SoundType::BGM_gaming, SoundType::BGM_win}) {
-        auto clip = Clip(t);
+    int tracks = 0;
+    for (auto& [type, name] : base::EnumTable<SoundType>::entries) {
+        if (!IsMusic(name)) continue;
+        SCOPED_TRACE(std::string(name));
+        ++tracks;
+        auto clip = Clip(type);
         ASSERT_NE(clip, nullptr);
         auto s = Samples(*clip);
         ASSERT_GT(s.size(), 2u);
-        int maxStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 1]));
-        // The jump from the last sample back to the first is no bigger than steps inside the track.
-        EXPECT_LE(std::abs(s.front() - s.back()), maxStep) << base::EnumName(t);
+        // A click is a jump the music does not make by itself. The seams measure 61-89; 256 (-42 dBFS, 36 dB
+        // under the tracks' peaks) is about the step between neighbouring samples (median 187-265), which the
+        // music masks, far under the largest steps inside a track (1.7k-3k).
+        EXPECT_LE(std::abs(s.front() - s.back()), 256);
         EXPECT_GT(std::abs(static_cast<int>(s.front())), 0) << "a loop that starts mid-phrase, not from silence";
     }
+    EXPECT_EQ(tracks, 3);
 }
 
 }  // namespace

@@ -121,11 +121,12 @@ TEST(UpdateManager, TicksOnTheFirstFrameThenEverySecondOfGameTime) {
 TEST(UpdateManager, ReactivationUpdatesAtOnceAndRegistersOnce) {
     auto* t = GameObject::Create("t")->AddComponent<Ticker>();
     engine::Loop::Frame(0.25f);  // first tick
+    t->frames.clear();
     t->gameObject()->SetActive(false);
     t->gameObject()->SetActive(true);
-    t->frames.clear();
+    EXPECT_EQ(t->frames, std::vector<int>{engine::Time::frameCount()});  // at once, not at the next tick
     for (int i = 0; i < 4; ++i) engine::Loop::Frame(0.25f);
-    EXPECT_EQ(t->frames, std::vector<int>{5});  // one registration: one call per tick
+    EXPECT_EQ(t->frames, (std::vector<int>{1, 5}));  // one registration: one call per tick
 }
 
 }  // namespace
