@@ -35,6 +35,9 @@ struct Cli {
         app.option_defaults()->always_capture_default();
         app.get_formatter()->column_width(26);
         auto* headless = app.add_flag("--headless", o.headless, "no window, fixed 1/60 s frames (offscreen with --screenshot)");
+        // Unsigned conversions would take "-1" as a huge value.
+        const auto wholeNumber =
+            CLI::Validator([](std::string& s) { return Digits(s) ? "" : "takes a whole number, not " + s; }, "");
         const auto nonEmpty = CLI::Validator([](std::string& s) { return s.empty() ? "needs a path" : ""; }, "");
         app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame at exit")
             ->type_name("PATH")
@@ -48,13 +51,14 @@ struct Cli {
             ->type_name("WxH")
             ->check(CLI::Validator([&o](std::string& s) { return ParseSize(s, o.windowWidth, o.windowHeight); }, ""));
         seedOption = app.add_option("--seed", seed, "seed the random source (a fixed seed replays a game)")
+                         ->check(wholeNumber)
                          ->default_str("random");
         app.add_option("--data-dir", o.dataDir, "where save.db and blockpuzzle.log live")
             ->type_name("DIR")
             ->default_str("$XDG_DATA_HOME/blockpuzzle");
         app.add_option("--frames", o.frames, "run N frames, then quit")
             ->type_name("N")
-            ->check(CLI::Validator([](std::string& s) { return Digits(s) ? "" : "takes a whole number, not " + s; }, ""))
+            ->check(wholeNumber)
             ->default_str("until quit");
         timeUrlOption = app.add_option("--time-url", timeUrl, "network time source (\"\": the device clock only)")
                             ->type_name("URL")
