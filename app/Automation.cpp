@@ -1,6 +1,7 @@
 #include "app/Automation.h"
 
 #include <cmath>
+#include <limits>
 #include <istream>
 #include <ostream>
 
@@ -15,11 +16,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "app/ScriptFields.h"
+#include "framework/popup/GameTips.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
+#include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
 
@@ -27,36 +31,24 @@ namespace {
 
 using json = nlohmann::json;
 using game::GameField;
+using script::Error;
 
+constexpr std::size_t kSquares = rules::rowMax * rules::colMax;
+
+// Stops early when the game quits (a signal, or the quit broadcast of a frame).
 void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Loop::Frame(1.f / 60);
+    for (int i = 0; i < n && !engine::Loop::quitRequested(); ++i) engine::Loop::Frame(1.f / 60);
 }
 
-// Thrown only inside this file, for one bad script line; the runner reports it and goes on.
-struct ScriptError {
-    std::string what;
-};
-
+// The board, once the scene has laid it (a script may act in the scene's first frames).
 GameField& Field() {
-    if (!GameField::inst) throw ScriptError{"no board in this scene"};
+    if (!GameField::inst || !GameField::inst->isInit) throw Error{"no board in this scene yet"};
     return *GameField::inst;
-}
-
-int Int(const json& cmd, const char* key) {
-    auto it = cmd.find(key);
-    if (it == cmd.end() || !it->is_number_integer()) throw ScriptError{std::string("\"") + key + "\" must be an integer"};
-    return it->get<int>();
-}
-
-float Num(const json& cmd, const char* key) {
-    auto it = cmd.find(key);
-    if (it == cmd.end() || !it->is_number()) throw ScriptError{std::string("\"") + key + "\" must be a number"};
-    return it->get<float>();
 }
 
 engine::Camera& MainCamera() {
     engine::Camera* cam = engine::Camera::main();
-    if (!cam) throw ScriptError{"no camera"};
+    if (!cam) throw Error{"no camera"};
     return *cam;
 }
 
@@ -64,6 +56,8 @@ engine::Vec2 ToScreen(engine::Vec3 world) {
     engine::Vec3 s = MainCamera().WorldToScreenPoint(world);
     return {s.x, s.y};
 }
+
+int TraySlots() { return static_cast<int>(Field().GetTouchField().size()); }
 
 game::BlockGroup* GroupInSlot(int slot) {
     auto& slots = Field().GetTouchField();
@@ -73,15 +67,20 @@ game::BlockGroup* GroupInSlot(int slot) {
     return nullptr;
 }
 
+engine::Vec2 Pointer(const json& cmd) {
+    return {script::Num(cmd, "x", 0, static_cast<float>(engine::Screen::width())),
+            script::Num(cmd, "y", 0, static_cast<float>(engine::Screen::height()))};
+}
+
 // Press on the group, drag over frames until its shape's top-left bounding cell lies over the square,
 // release. The lift above the finger depends on the habit, so the aim is corrected every frame.
 void Put(const json& cmd) {
-    int slot = Int(cmd, "slot"), row = Int(cmd, "row"), col = Int(cmd, "col");
-    if (row < 0 || row > 7 || col < 0 || col > 7) throw ScriptError{"row and col must be 0..7"};
+    int slot = script::Int(cmd, "slot", 0, TraySlots() - 1);
+    int row = script::Int(cmd, "row", 0, rules::rowMax - 1), col = script::Int(cmd, "col", 0, rules::colMax - 1);
     game::BlockGroup* g = GroupInSlot(slot);
-    if (!g || !g->Data) throw ScriptError{"no group in slot " + std::to_string(slot)};
+    if (!g || !g->Data) throw Error{"no group in slot " + std::to_string(slot)};
     engine::Ref<game::BlockGroup> group = g;
-    engine::Vec3 square = Field().GetSquares()[static_cast<std::size_t>(row * 8 + col)]->transform()->position();
+    engine::Vec3 square = Field().GetSquares()[static_cast<std::size_t>(row * rules::colMax + col)]->transform()->position();
     engine::Vec2 pointer = ToScreen(g->transform()->position());
     engine::Input::InjectPointerDown(pointer);
     Frames(1);
@@ -104,21 +103,20 @@ void Put(const json& cmd) {
     }
     engine::Input::InjectPointerUp();
     Frames(2);  // the release, then the frame in which its sounds start
-    if (!reached) throw ScriptError{"the landing at row " + std::to_string(row) + ", col " + std::to_string(col) +
-                                    " cannot be reached"};
+    if (!reached)
+        throw Error{"the landing at row " + std::to_string(row) + ", col " + std::to_string(col) + " cannot be reached"};
 }
 
 void SetBoard(const json& cmd) {
-    auto it = cmd.find("board");
-    if (it == cmd.end() || !it->is_array() || it->size() != 64) throw ScriptError{"\"board\" must list 64 entries"};
     auto& squares = Field().GetSquares();
-    for (std::size_t i = 0; i < 64; ++i) {
-        const json& v = (*it)[i];
+    const json& board = script::List(cmd, "board", kSquares, kSquares);
+    for (std::size_t i = 0; i < kSquares; ++i) {
+        const json& v = board[i];
         if (!v.is_number_integer() || v.get<int>() < -1 || v.get<int>() >= rules::kColorCount)
-            throw ScriptError{"board entry " + std::to_string(i) + " must be -1 or a colour value"};
+            throw Error{"board entry " + std::to_string(i) + " must be -1 or a colour value"};
     }
-    for (std::size_t i = 0; i < 64 && i < squares.size(); ++i) {
-        int v = (*it)[i].get<int>();
+    for (std::size_t i = 0; i < kSquares && i < squares.size(); ++i) {
+        int v = board[i].get<int>();
         if (v < 0) {
             if (game::Block* b = squares[i]->block.get()) b->Crush();
         } else {
@@ -129,20 +127,22 @@ void SetBoard(const json& cmd) {
 }
 
 void SetTray(const json& cmd) {
-    auto it = cmd.find("slots");
-    if (it == cmd.end() || !it->is_array()) throw ScriptError{"\"slots\" must be a list"};
-    for (const json& s : *it)
-        if (!s.is_null() && !(s.is_object() && s.contains("id") && s["id"].is_number_integer() && s.contains("color") &&
-                              s["color"].is_number_integer() && s["color"].get<int>() >= 0 &&
-                              s["color"].get<int>() < rules::kColorCount))
-            throw ScriptError{"each slot is null or {\"id\":N,\"color\":C}"};
+    const json& slots = script::List(cmd, "slots", 0, static_cast<std::size_t>(TraySlots()));
+    const auto* shapes = game::BlockGroupDataService::Instance();
+    for (const json& s : slots) {
+        if (s.is_null()) continue;
+        if (!s.is_object()) throw Error{"each slot is null or {\"id\":N,\"color\":C}"};
+        int id = script::Int(s, "id", 0, std::numeric_limits<int>::max());
+        script::Int(s, "color", 0, rules::kColorCount - 1);
+        if (!shapes->GetGroupData(id)) throw Error{"no shape with id " + std::to_string(id)};
+    }
     auto& groups = Field().GetCubeGroup();
     for (auto& g : groups)
         if (g) engine::Destroy(g->gameObject());
     groups.clear();
-    for (std::size_t i = 0; i < it->size(); ++i) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
         groups.emplace_back();
-        const json& s = (*it)[i];
+        const json& s = slots[i];
         if (!s.is_null())
             Field().SpawnGroupForce(static_cast<int>(i), s["id"].get<int>(),
                                     static_cast<game::BlockColorType>(s["color"].get<int>()));
@@ -151,38 +151,33 @@ void SetTray(const json& cmd) {
     Field().UpdateGroupStatus(false);
 }
 
-template <class T>
-void Overwrite(T& record, const json& patch, const char* name) {
-    if (!patch.is_object()) throw ScriptError{std::string("\"") + name + "\" must be an object"};
-    json j = record;
-    j.update(patch);
-    try {
-        record = j.get<T>();
-    } catch (const json::exception& ex) {
-        throw ScriptError{std::string(name) + ": " + ex.what()};
-    }
+// Both records are checked before either changes.
+void Set(const json& cmd) {
+    auto& save = game::GameSaveDataManager::Instance()->data;
+    auto& user = game::UserGameDataManager::Instance()->data;
+    auto newSave = cmd.contains("save") ? script::Patched(save, cmd["save"], "save") : save;
+    auto newUser = cmd.contains("user") ? script::Patched(user, cmd["user"], "user") : user;
+    save = std::move(newSave);
+    user = std::move(newUser);
 }
 
 void Screenshot(const json& cmd) {
-    auto it = cmd.find("file");
-    if (it == cmd.end() || !it->is_string()) throw ScriptError{"\"file\" must be a path"};
+    const std::string file = script::Text(cmd, "file");
     if (!engine::RenderSystem::renderer().drawsPixels())
         engine::RenderSystem::Install(engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height()));
     engine::RenderSystem::RenderFrame();
-    if (!engine::RenderSystem::SaveScreenshot(it->get<std::string>())) throw ScriptError{"the screenshot failed"};
+    if (!engine::RenderSystem::SaveScreenshot(file)) throw Error{"the screenshot failed"};
 }
 
 // Clicks the first active interface element of that name, at the centre of its screen rectangle.
 void Tap(const json& cmd) {
-    auto it = cmd.find("name");
-    if (it == cmd.end() || !it->is_string()) throw ScriptError{"\"name\" must name an element"};
+    const std::string name = script::Text(cmd, "name");
     engine::ui::RectTransform* target = nullptr;
     engine::detail::VisitAllObjects([&](engine::GameObject* go) {
-        if (go->activeInHierarchy() && go->name() == it->get<std::string>())
-            target = dynamic_cast<engine::ui::RectTransform*>(go->transform());
+        if (go->activeInHierarchy() && go->name() == name) target = dynamic_cast<engine::ui::RectTransform*>(go->transform());
         return target != nullptr;
     });
-    if (!target) throw ScriptError{"no active interface element named " + it->get<std::string>()};
+    if (!target) throw Error{"no active interface element named " + name};
     engine::Vec2 at = target->GetScreenRect().center();
     engine::Input::InjectPointerDown(at);
     Frames(1);
@@ -190,19 +185,32 @@ void Tap(const json& cmd) {
     Frames(1);
 }
 
+void Key(const json& cmd) {
+    const std::string key = script::Text(cmd, "key");
+    if (key == "escape") {
+        engine::Input::InjectBackKey();
+    } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
+        auto code = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (key[0] - 'a'));
+        engine::Input::InjectKeyDown(code);
+        Frames(1);
+        engine::Input::InjectKeyUp(code);
+    } else {
+        throw Error{"\"key\" is \"escape\" or a letter"};
+    }
+    Frames(2);
+}
+
 // Returns false when the script should end (quit).
 bool Run(const json& cmd, std::ostream& out) {
-    auto it = cmd.find("do");
-    if (it == cmd.end() || !it->is_string()) throw ScriptError{"\"do\" must name a command"};
-    const std::string what = it->get<std::string>();
+    const std::string what = script::Text(cmd, "do");
     if (what == "frames") {
-        Frames(Int(cmd, "n"));
+        Frames(script::Int(cmd, "n", 0, kMaxFramesPerCommand));
     } else if (what == "wait") {
-        Frames(static_cast<int>(std::ceil(Num(cmd, "s") * 60 - 1e-4f)));
+        Frames(static_cast<int>(std::ceil(script::Num(cmd, "s", 0, kMaxWaitSeconds) * 60 - 1e-4f)));
     } else if (what == "put") {
         Put(cmd);
     } else if (what == "press" || what == "move") {
-        engine::Vec2 p{Num(cmd, "x"), Num(cmd, "y")};
+        engine::Vec2 p = Pointer(cmd);
         if (what == "press")
             engine::Input::InjectPointerDown(p);
         else
@@ -214,38 +222,27 @@ bool Run(const json& cmd, std::ostream& out) {
         engine::Input::InjectPointerUp();
         Frames(1);
     } else if (what == "key") {
-        const std::string key = cmd.value("key", "");
-        if (key == "escape") {
-            engine::Input::InjectBackKey();
-        } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-            auto code = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (key[0] - 'a'));
-            engine::Input::InjectKeyDown(code);
-            Frames(1);
-            engine::Input::InjectKeyUp(code);
-        } else {
-            throw ScriptError{"key is \"escape\" or a letter"};
-        }
-        Frames(2);
+        Key(cmd);
     } else if (what == "pause" || what == "resume") {
         engine::Loop::Pause(what == "pause");
     } else if (what == "quit") {
         return false;
     } else if (what == "scene") {
-        if (!engine::SceneManager::LoadScene(Int(cmd, "index"))) throw ScriptError{"no such scene"};
+        if (!engine::SceneManager::LoadScene(script::Int(cmd, "index", 0, std::numeric_limits<int>::max())))
+            throw Error{"no such scene"};
         Frames(2);
     } else if (what == "setboard") {
         SetBoard(cmd);
     } else if (what == "settray") {
         SetTray(cmd);
     } else if (what == "set") {
-        if (cmd.contains("save")) Overwrite(game::GameSaveDataManager::Instance()->data, cmd["save"], "save");
-        if (cmd.contains("user")) Overwrite(game::UserGameDataManager::Instance()->data, cmd["user"], "user");
+        Set(cmd);
     } else if (what == "dump") {
         out << DumpState().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     } else if (what == "screenshot") {
         Screenshot(cmd);
     } else {
-        throw ScriptError{"unknown command \"" + what + "\""};
+        throw Error{"unknown command \"" + what + "\""};
     }
     return true;
 }
@@ -294,6 +291,7 @@ nlohmann::ordered_json DumpState() {
     state["tray"] = tray;
     state["save"] = json(game::GameSaveDataManager::Instance()->data);
     state["user"] = json(game::UserGameDataManager::Instance()->data);
+    state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     return state;
 }
@@ -301,22 +299,24 @@ nlohmann::ordered_json DumpState() {
 int RunScript(std::istream& in, std::ostream& out) {
     InstallSoundLog();
     std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
+    int number = 0, failed = 0;
+    bool more = true;
+    while (more && !engine::Loop::quitRequested() && std::getline(in, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        bool more = true;
         json cmd = json::parse(line, nullptr, false);
         try {
-            if (cmd.is_discarded() || !cmd.is_object()) throw ScriptError{"not a JSON object"};
+            if (cmd.is_discarded() || !cmd.is_object()) throw Error{"not a JSON object"};
             more = Run(cmd, out);
-        } catch (const ScriptError& e) {
-            out << json{{"error", "line " + std::to_string(number) + ": " + e.what}}.dump() << '\n';
+        } catch (const Error& e) {
+            ++failed;
+            out << json{{"error", e.what}, {"line", number}}.dump() << '\n';
         }
         out.flush();
-        if (!more) break;
     }
+    // A quit from the script or the end of it: the game quits as the app would, in one more frame unless a
+    // frame has already broadcast the quit.
     engine::Loop::Quit();
-    Frames(1);
-    return 0;
+    engine::Loop::RunHeadless(1);
+    return failed;
 }

@@ -6,7 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-// Runs the script to its end (or a quit command); the game then quits as the app would.
+// Limits of one command: an hour of frames at most.
+inline constexpr int kMaxFramesPerCommand = 60 * 60 * 60;
+inline constexpr float kMaxWaitSeconds = 60 * 60;
+
+// Runs the script to its end, a quit command or a quit signal; the game then quits as the app would.
+// A bad command prints {"error":...,"line":N} and changes nothing. Returns how many commands failed.
 int RunScript(std::istream& in, std::ostream& out);
 
 // The state line of a dump.

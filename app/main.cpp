@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
+#include "app/StdinLines.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = ParseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "blockpuzzle: %s\n%s", error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "blockpuzzle: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options->help) {
@@ -65,8 +66,10 @@ int main(int argc, char** argv) {
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene());
+    int status = 0;
     if (!options->script.empty()) {
         std::ifstream file;
+        StdinLines stdinLines;
         if (options->script != "-") {
             file.open(options->script);
             if (!file) {
@@ -74,13 +77,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        RunScript(options->script == "-" ? std::cin : file, std::cout);
+        if (RunScript(options->script == "-" ? static_cast<std::istream&>(stdinLines) : file, std::cout) > 0) status = 1;
     } else if (options->headless) {
         engine::Loop::RunHeadless(options->frames);
     } else {
         engine::WindowRunner::Run(options->frames);
     }
-    int status = 0;
     if (!options->screenshot.empty()) {
         if (engine::RenderSystem::SaveScreenshot(options->screenshot))
             engine::LogF("screenshot written to {}", options->screenshot);

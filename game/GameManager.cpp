@@ -1,7 +1,10 @@
 #include "game/GameManager.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/store/SaveFile.h"
+#include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
 #include "game/GameDataManager.h"
 #include "game/HabitChoose.h"
@@ -15,7 +18,14 @@ namespace game {
 
 void GameManager::Awake() { inst = this; }
 
-void GameManager::Start() { Inits(); }
+void GameManager::Start() {
+    // The store has logged why it could not open; the player is told once that nothing will be kept.
+    if (!engine::SaveFile::Available()) {
+        engine::Log("save store unavailable: the player is told this game will not be saved");
+        TamoFramework::GameTips::Instance()->ShowInApp(kSavesOffText);
+    }
+    Inits();
+}
 
 void GameManager::Update() {
     // H opens the habit popup until the settings screen offers it.

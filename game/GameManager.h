@@ -7,6 +7,8 @@ namespace game {
 class GameManager : public engine::Component {
 public:
     static inline engine::Ref<GameManager> inst;
+    // The toast when the save store could not be opened.
+    static constexpr const char* kSavesOffText = "存档不可用，本局不会保存";
 
     void Inits();
     void OnGameInfoResponse();

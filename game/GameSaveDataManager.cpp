@@ -9,13 +9,13 @@
 
 namespace game {
 
+bool GameSaveDataManager::StoresDefault() {
+    return !UserGameDataManager::Instance()->IsFinishTutorial() || data.gameProcess == GameProcess::Over ||
+           GameDataManager::gameProcess() == GameProcess::Over;
+}
+
 void GameSaveDataManager::OnPreSave() {
-    // The live state too: after a first save of a finished game reset the record, the record says Gameing.
-    if (!UserGameDataManager::Instance()->IsFinishTutorial() || data.gameProcess == GameProcess::Over ||
-        GameDataManager::gameProcess() == GameProcess::Over) {
-        ResetData();
-        return;
-    }
+    if (StoresDefault()) return;
     // No board here, or not yet laid from this record (a quit in the scene's first frame): the record as
     // it was loaded is still the game in progress.
     GameField* field = GameField::inst.get();

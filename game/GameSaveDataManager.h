@@ -1,6 +1,6 @@
 #pragma once
-// Owns the saved game. Before every write it captures the board and the tray, or writes an empty game
-// when the tutorial is not finished or the game is over.
+// Owns the saved game. Before every write it captures the board and the tray; when the tutorial is not
+// finished or the game is over it stores an empty game instead, and the game in memory stays as it is.
 #include "framework/data/DataSingleton.h"
 #include "game/GameSaveData.h"
 
@@ -12,6 +12,7 @@ public:
 
 protected:
     void OnPreSave() override;
+    bool StoresDefault() override;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@
 namespace game {
 
 void UserGameDataManager::OnAwake() {
-    engine::LogF("UserGameDataManager data:{}", nlohmann::json(data).dump());
+    engine::LogF("profile loaded: {} games played, tutorial step {}", data.gameCount, data.tutorialStep);
     while (data.courseFlags.size() < static_cast<std::size_t>(kCourseTypeCount)) data.courseFlags.push_back(0);
 }
 

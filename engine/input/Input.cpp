@@ -189,6 +189,8 @@ void Input::InstallSignalHandlers() {
     std::signal(SIGTERM, OnQuitSignal);
 }
 
+bool Input::QuitSignalPending() { return quitSignal; }
+
 void Input::Reset() {
     State& s = S();
     s.queue.clear();

@@ -71,6 +71,8 @@ public:
     static void ProcessFrame();
     // SIGINT and SIGTERM ask the loop to quit at the next input phase (saves run through the quit broadcast).
     static void InstallSignalHandlers();
+    // A signal has arrived that no input phase has taken yet (a reader waiting between frames stops for it).
+    static bool QuitSignalPending();
     // Pointer and key state, queues and the UI hit test (tests; a fresh world).
     static void Reset();
 

@@ -133,6 +133,12 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
     }
     std::string path = DefaultPath();
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    if (!f && !r.overridePath.empty() && path == r.overridePath) {
+        // A bad --font must not leave every text blank: the fontconfig match takes over for the run.
+        LogF("font: cannot open {}: {}; using the {} font found by fontconfig", path, TTF_GetError(), kDefaultFamily);
+        r.resolved = path = FindFamily(kDefaultFamily);
+        f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    }
     if (!f) {
         if (!r.failureLogged)
             LogF("font: cannot open {}: {}", path.empty() ? std::string("(no font found)") : path,

@@ -1,6 +1,6 @@
 #pragma once
 // Where the player's data lives: saves, preferences, the log. The app sets it from its flags; without that
-// it is $XDG_DATA_HOME/blockpuzzle (or ~/.local/share/blockpuzzle).
+// it is $XDG_DATA_HOME/blockpuzzle when that is an absolute path, else ~/.local/share/blockpuzzle.
 #include <string>
 
 namespace engine {

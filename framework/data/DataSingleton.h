@@ -46,10 +46,11 @@ public:
 
     static std::string_view Key() { return engine::TypeName<D>(); }
 
-    // OnPreSave, then writes the record; false when the write failed (logged by the store).
+    // OnPreSave, then writes the record (Default() when StoresDefault()); false when the write failed
+    // (logged by the store). The record in memory is never changed by a save.
     bool Save() {
         OnPreSave();
-        return engine::SaveFile::SaveRecord(Key(), data);
+        return StoresDefault() ? engine::SaveFile::SaveRecord(Key(), Default()) : engine::SaveFile::SaveRecord(Key(), data);
     }
     // Deletes the stored record; the one in memory stays.
     bool Clear() { return engine::SaveFile::DeleteKey(Key()); }
@@ -63,6 +64,8 @@ protected:
     virtual void OnAwake() {}
     virtual void OnStart() {}
     virtual void OnPreSave() {}
+    // True when the record in memory is not worth resuming: the save stores Default() instead.
+    virtual bool StoresDefault() { return false; }
 
     void Awake() override {
         // OnAwake may already ask for Instance(): it is this component.

@@ -31,6 +31,12 @@ void GameTips::PopTips(const std::string& text) {
     hostToast(text);
 }
 
+void GameTips::ShowInApp(const std::string& text) {
+    Shown().push_back(text);
+    if (!_tipText) Create();
+    _tipText->Show(text);
+}
+
 std::vector<std::string> GameTips::TakeShown() {
     std::vector<std::string> out;
     out.swap(Shown());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
+#include "game/GameManager.h"
 
 namespace {
 
@@ -92,18 +94,71 @@ TEST_F(Script, TapReachesAnInterfaceElementByName) {
     EXPECT_EQ(out[0]["user"]["operationHabit"], 1);
 }
 
-TEST_F(Script, BadLinesAreReportedAndTheScriptGoesOn) {
-    std::stringstream in("{\"do\":\"frames\",\"n\":1}\nnot json\n{\"do\":\"put\",\"slot\":9,\"row\":0,\"col\":0}\n"
-                         "{\"do\":\"dump\"}\n"),
+TEST_F(Script, EachBadCommandIsOneErrorLineThatChangesNothing) {
+    const std::vector<std::string> bad = {
+        R"({"do":"put","slot":0,"row":8,"col":0})",
+        R"({"do":"put","slot":0,"row":0,"col":-1})",
+        R"({"do":"put","slot":3,"row":0,"col":0})",
+        R"({"do":"put","slot":0,"row":0})",
+        R"({"do":"frames","n":-1})",
+        R"({"do":"frames","n":1000000000})",
+        R"({"do":"frames","n":"5"})",
+        R"({"do":"wait","s":-1})",
+        R"({"do":"wait","s":1e300})",
+        R"({"do":"settray","slots":[{"id":9999,"color":0}]})",
+        R"({"do":"settray","slots":[{"id":1,"color":99}]})",
+        R"({"do":"settray","slots":[null,null,null,null]})",
+        R"({"do":"settray","slots":[{"id":1}]})",
+        R"({"do":"setboard","board":[0,0]})",
+        R"({"do":"set","save":{"curScore":5},"user":{"tutorialStep":"x"}})",
+        R"({"do":"press","x":-5,"y":10})",
+        R"({"do":"key","key":"F1"})",
+        R"({"do":"fly"})",
+        R"({"n":3})",
+        R"(not json)",
+        R"([1,2])",
+    };
+    std::stringstream in, out;
+    in << R"({"do":"frames","n":2})" << '\n'
+       << json{{"do", "setboard"}, {"board", Board({0, 9})}}.dump() << '\n'
+       << R"({"do":"dump"})" << '\n';
+    for (const auto& line : bad) in << line << '\n';
+    in << R"({"do":"dump"})" << '\n';
+    EXPECT_EQ(RunScript(in, out), static_cast<int>(bad.size()));
+    std::vector<json> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(json::parse(line));
+    ASSERT_EQ(lines.size(), bad.size() + 2);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const json& e = lines[i + 1];
+        EXPECT_EQ(e.size(), 2u) << bad[i] << " gave " << e.dump();
+        EXPECT_TRUE(e["error"].is_string()) << bad[i];
+        EXPECT_EQ(e["line"], i + 4) << bad[i];
+    }
+    const json &before = lines.front(), &after = lines.back();
+    for (const char* key : {"frame", "board", "tray", "save", "user"}) EXPECT_EQ(before[key], after[key]) << key;
+}
+
+TEST_F(Script, ATrayBeforeTheBoardIsLaidIsAnError) {
+    std::stringstream in(R"({"do":"frames","n":1})" "\n" R"({"do":"settray","slots":[{"id":1,"color":0}]})" "\n"),
         out;
-    RunScript(in, out);
-    std::string first, second, third;
-    std::getline(out, first);
-    std::getline(out, second);
-    std::getline(out, third);
-    EXPECT_NE(first.find("line 2"), std::string::npos);
-    EXPECT_NE(second.find("line 3"), std::string::npos);
-    EXPECT_EQ(json::parse(third)["scene"], "Game");
+    EXPECT_EQ(RunScript(in, out), 1);
+    std::string line;
+    std::getline(out, line);
+    EXPECT_EQ(json::parse(line)["line"], 2);
+}
+
+TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
+    engine::ResetWorld();
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "file") << "";
+    engine::DataDir::Set((dir_ / "file" / "data").string());  // under a file: the store cannot open
+    RegisterAll();
+    RegisterScenes();
+    engine::SceneManager::RunScene(LaunchScene());
+    auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["toasts"], json::array({game::GameManager::kSavesOffText}));
+    EXPECT_EQ(out[1]["toasts"], json::array());
 }
 
 }  // namespace

@@ -82,6 +82,30 @@ TEST_F(SaveTest, LeavingInTheTutorialOnTheResultScreenOrInARevivalGivesAFreshGam
     }
 }
 
+TEST_F(SaveTest, APauseOfAGameNotWorthResumingStoresAnEmptyGameAndLeavesTheLiveOneAlone) {
+    struct Case {
+        int tutorialStep;
+        GameProcess process;
+        int score;
+    };
+    // A finished game, and a first game before the tutorial is passed.
+    for (Case c : {Case{1, GameProcess::Over, 11}, Case{-1, GameProcess::Gameing, 63}}) {
+        UserGameDataManager::Instance()->data.tutorialStep = c.tutorialStep;
+        BoardOf({5, 6});
+        save().curScore = c.score;
+        GameDataManager::SetGameProcess(c.process);
+        engine::Loop::Pause(true);
+        engine::Loop::Pause(false);
+        Frame();
+        EXPECT_EQ(save().curScore, c.score);
+        EXPECT_EQ(GameDataManager::gameProcess(), c.process);
+        EXPECT_EQ(Filled(), 2);
+        auto stored = engine::SaveFile::LoadRecord<GameSaveData>(GameSaveDataManager::Key());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(nlohmann::json(*stored), nlohmann::json(GameSaveData{}));
+    }
+}
+
 TEST_F(SaveTest, AnOlderProfileWithFewerCourseFlagsIsPadded) {
     engine::Loop::Pause(true);
     engine::ResetWorld();

@@ -154,9 +154,12 @@ json WithoutSchema(json record) {
 
 // What a pause writes as GameSaveData, from the dump just before it (no frame runs in between): an empty
 // game once the game is over (or before the tutorial is done), else the record with the board and tray.
+bool StoresEmptyGame(const json& dump) {
+    return dump["user"].value("tutorialStep", -1) <= 0 || dump.value("gameProcess", "") == "Over";
+}
+
 json PredictCapture(const json& dump, const json& emptyGame) {
-    if (dump["user"].value("tutorialStep", -1) <= 0 || dump.value("gameProcess", "") == "Over")
-        return emptyGame;
+    if (StoresEmptyGame(dump)) return emptyGame;
     json save = dump["save"];
     save["isSaved"] = true;
     save["squareData"] = json::array();
@@ -208,13 +211,18 @@ public:
             Child child(game_, scratch, 1);
             child.Send(Lines({R"({"do":"frames","n":2})", R"({"do":"pause"})", R"({"do":"dump"})"}));
             auto line = child.Line(Clock::now() + std::chrono::seconds(10));
-            json dump = line ? json::parse(*line, nullptr, false) : json();
-            if (!dump.is_object() || !dump.contains("save"))
-                throw Failure{"the game gave no state to learn from"};
-            emptyGame_ = dump["save"];
+            if (!line) throw Failure{"the game did not answer after its pause"};
         }
+        // The live record stays as it was; the file holds what the pause wrote.
+        std::string error;
+        auto store = ReadStore(scratch, error);
+        if (!store || !store->kv.contains("GameSaveData")) throw Failure{"the pause of a fresh game wrote no game " + error};
+        emptyGame_ = WithoutSchema(json::parse(store->kv.at("GameSaveData"), nullptr, false));
         fs::remove_all(scratch);
     }
+
+    // The game record a pause wrote, from the dump right after it: the live record stays as the game left it.
+    json Written(const json& dump) const { return StoresEmptyGame(dump) ? emptyGame_ : dump["save"]; }
 
     // The shapes as the game ships them, so the driver plays only landings that fit.
     void LoadShapes() {
@@ -284,10 +292,10 @@ public:
             if (dump["gameProcess"] == "Over" && !overSeen) overSeen = true, ++stats_.gamesOver;
         };
         auto confirm = [&](const json& dump) {
-            if (inflight && dump["save"] != *inflight)
-                throw Failure{"a pause wrote " + dump["save"].dump() +
+            if (inflight && Written(dump) != *inflight)
+                throw Failure{"a pause wrote " + Written(dump).dump() +
                               " where its capture was expected to give " + inflight->dump()};
-            known_ = {dump["save"], dump["user"]};
+            known_ = {Written(dump), dump["user"]};
             users_.clear();
             inflight.reset();
             inflightUser_.reset();
@@ -412,14 +420,14 @@ public:
             newFailures();  // a profile written alone after a put may fail too
             dump = ask(child, Lines({R"({"do":"pause"})", R"({"do":"dump"})"}));
             child.Send(Lines({R"({"do":"resume"})"}));
-            if (dump["save"] != expected)
-                throw Failure{"a pause wrote " + dump["save"].dump() + " where " + expected.dump() +
+            if (Written(dump) != expected)
+                throw Failure{"a pause wrote " + Written(dump).dump() + " where " + expected.dump() +
                               " was expected"};
             if (newFailures() != 0) {
                 users_.push_back(dump["user"]);  // the profile may still be written alone after a later put
                 return false;
             }
-            known_ = {dump["save"], dump["user"]};
+            known_ = {Written(dump), dump["user"]};
             users_.clear();
             return true;
         };

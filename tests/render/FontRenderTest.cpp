@@ -64,12 +64,15 @@ TEST(FontRender, AtlasGlyphsDrawOntoTheFrame) {
 
 namespace {
 
-TEST(FontRender, FontFlagPathWinsAndAMissingFileFailsWithoutCrashing) {
+TEST(FontRender, FontFlagPathWinsAndAMissingFileFallsBackToFontconfig) {
     const std::string found = Font::FindFamily(Font::kDefaultFamily);
     ASSERT_FALSE(found.empty());
     Font::ClearCache();
     Font::SetDefaultPath("/nonexistent/font.ttf");
-    EXPECT_EQ(Font::Get(20), nullptr);
+    auto fallback = Font::Get(20);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->path(), found);
+    Font::ClearCache();
     Font::SetDefaultPath(found);
     auto f = Font::Get(20);
     ASSERT_TRUE(f);

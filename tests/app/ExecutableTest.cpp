@@ -1,0 +1,183 @@
+// The real executable: its flags, and quitting on a signal in the middle of a script.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// blockpuzzle with pipes on its standard streams (stderr to a file, read after it ends).
+class Game {
+public:
+    explicit Game(std::vector<std::string> args) {
+        int in[2], out[2];
+        EXPECT_EQ(::pipe(in), 0);
+        EXPECT_EQ(::pipe(out), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+            int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(BLOCKPUZZLE_EXE)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::execv(BLOCKPUZZLE_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        stdin_ = in[1];
+        stdout_ = out[0];
+    }
+    ~Game() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (stdin_ >= 0) ::close(stdin_);
+        ::close(stdout_);
+        std::filesystem::remove(errPath_);
+    }
+    void Send(const std::string& line) { ASSERT_EQ(::write(stdin_, (line + "\n").data(), line.size() + 1), static_cast<ssize_t>(line.size() + 1)); }
+    void CloseInput() {
+        ::close(stdin_);
+        stdin_ = -1;
+    }
+    // One line of standard output, or "" after 20 s.
+    std::string ReadLine() {
+        std::string line;
+        for (char c; Ready(20000) && ::read(stdout_, &c, 1) == 1 && c != '\n';) line += c;
+        return line;
+    }
+    // Standard output to its end.
+    std::string ReadAll() {
+        std::string text;
+        for (char c; Ready(20000) && ::read(stdout_, &c, 1) == 1;) text += c;
+        return text;
+    }
+    void Signal(int sig) { ::kill(pid_, sig); }
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> lines;
+        std::ifstream f(errPath_);
+        for (std::string l; std::getline(f, l);) lines.push_back(l);
+        return lines;
+    }
+
+private:
+    bool Ready(int ms) {
+        pollfd p{stdout_, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
+    }
+    std::string errPath_ = (std::filesystem::temp_directory_path() / ("bp-exe-err-" + std::to_string(::getpid()))).string();
+    pid_t pid_ = -1;
+    int stdin_ = -1, stdout_ = -1;
+    bool exited_ = false;
+};
+
+TEST(Flags, HelpListsEveryFlagWithItsDefault) {
+    Game game({"--help"});
+    const std::string help = game.ReadAll();
+    EXPECT_EQ(game.Wait(), 0);
+    for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800",
+                             "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
+                             "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
+                             "--help"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
+}
+
+TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    for (const Case& c : std::vector<Case>{{{"--colour"}, "--colour"},
+                                          {{"--seed", "abc"}, "--seed"},
+                                          {{"--seed", "-1"}, "--seed"},
+                                          {{"--frames", "-3"}, "--frames"},
+                                          {{"--frames", "1.5"}, "--frames"},
+                                          {{"--size", "10x10"}, "--size"},
+                                          {{"--size", "450"}, "--size"},
+                                          {{"--habit", "sideways"}, "--habit"},
+                                          {{"--font", ""}, "--font"},
+                                          {{"--screenshot"}, "--screenshot"},
+                                          {{"--script", "x.jsonl"}, "--headless"}}) {
+        Game game(c.args);
+        EXPECT_EQ(game.Wait(), 2) << c.args.front();
+        auto lines = game.ErrorLines();
+        ASSERT_EQ(lines.size(), 1u) << c.args.front();
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    }
+}
+
+// A script that would run for hours gets SIGTERM once it is under way: the game quits within 100 ms and
+// its quit save holds the board, which the next run lays again.
+TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-" + std::to_string(::getpid()));
+    const std::string script = (dir / "long.jsonl").string();
+    const std::string setup =
+        R"({"do":"frames","n":2})" "\n" R"({"do":"set","user":{"tutorialStep":1}})" "\n"
+        R"({"do":"setboard","board":[3,3,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,2]})" "\n"
+        R"({"do":"dump"})";
+    struct Case {
+        const char* name;
+        bool fromStdin;  // the game waits on a read of its open standard input
+    };
+    for (Case c : {Case{"a long wait", false}, Case{"a read of standard input", true}}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            std::ofstream f(script);
+            f << setup << '\n';
+            for (int i = 0; i < 200; ++i) f << R"({"do":"wait","s":3600})" << '\n';
+        }
+        const std::vector<std::string> common{"--headless", "--data-dir", dir.string(), "--time-url", ""};
+        auto args = common;
+        args.insert(args.end(), {"--script", c.fromStdin ? "-" : script});
+        Game game(args);
+        if (c.fromStdin) game.Send(setup);
+        ASSERT_FALSE(game.ReadLine().empty()) << c.name;
+        const auto sent = Clock::now();
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Wait(), 0) << c.name;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+        EXPECT_LT(ms, 100) << c.name;
+
+        args = common;
+        args.insert(args.end(), {"--script", "-"});
+        Game next(args);
+        next.Send(R"({"do":"frames","n":2})");
+        next.Send(R"({"do":"dump"})");
+        next.CloseInput();
+        json board = json::parse(next.ReadLine())["board"];
+        EXPECT_EQ(next.Wait(), 0);
+        EXPECT_EQ(board[0], 3) << c.name;
+        EXPECT_EQ(board[63], 2) << c.name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
