@@ -46,8 +46,8 @@ public:
 
     static std::string_view Key() { return engine::TypeName<D>(); }
 
-    // OnPreSave, then writes the record (Default() when StoresDefault()); false when the write failed
-    // (logged by the store). The record in memory is never changed by a save.
+    // OnPreSave (which may capture live state into the record), then writes the record, or Default() when
+    // StoresDefault(): the record in memory is never reset by a save. False when the write failed (logged).
     bool Save() {
         OnPreSave();
         return StoresDefault() ? engine::SaveFile::SaveRecord(Key(), Default()) : engine::SaveFile::SaveRecord(Key(), data);
