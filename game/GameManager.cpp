@@ -13,6 +13,7 @@
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "platform/TrackManager.h"
 
 namespace game {
 
@@ -33,12 +34,19 @@ void GameManager::Update() {
 }
 
 void GameManager::Inits() {
+    GameTrackHelper::Track("game_start");
     GameExtension::PlayMusic(SoundType::BGM_gaming);
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
     // No game service is reached from here yet: the configuration is taken as answered.
     OnGameInfoResponse();
 }
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) GameTrackHelper::Track("app_end");
+}
+
+void GameManager::OnApplicationQuit() { GameTrackHelper::Track("app_end"); }
 
 void GameManager::OnGameInfoResponse() {
     if (!GameSaveDataManager::Instance()->data.isSaved)
