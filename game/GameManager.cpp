@@ -13,6 +13,7 @@
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
 
 namespace game {
@@ -31,6 +32,8 @@ void GameManager::Start() {
 void GameManager::Update() {
     // H opens the habit popup until the settings screen offers it.
     if (engine::Input::GetKeyDown(engine::KeyCode::H)) TamoFramework::PopupManager::Instance()->Show<HabitChoose>();
+    // The host hears the back key; the exit dialog the game shows with it comes with the game screens.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PlatformManager::Instance()->OnBackPressed();
 }
 
 void GameManager::Inits() {
@@ -60,6 +63,11 @@ void GameManager::Restart() {
     Inits();
 }
 
-void GameLaunch::Start() { engine::SceneManager::LoadScene(0); }
+// Until the menu scene exists the launch wires the host helpers it would wire on waking.
+void GameLaunch::Start() {
+    AppInit::InitApp();
+    AppInit::HideLoadingView();
+    engine::SceneManager::LoadScene(0);
+}
 
 }  // namespace game
