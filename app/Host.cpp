@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Reset.h"
 #include "host/HostView.h"
 #include "host/SimHost.h"
 #include "platform/AndroidHelper.h"
@@ -9,6 +10,7 @@
 namespace {
 std::unique_ptr<host::SimHost>& Installed() {
     static std::unique_ptr<host::SimHost> installed;
+    static const engine::ResetHook hook{[] { installed.reset(); }};
     return installed;
 }
 }  // namespace
