@@ -47,6 +47,7 @@ void EventLog::Write(const char* kind, std::string event, ojson params) {
     std::ofstream out(path_, std::ios::app);
     out << line.dump(-1, ' ', false, ojson::error_handler_t::replace) << '\n';
     if (!out) engine::LogF("host: cannot append to {}", path_);
+    if (recent_.size() == kMaxRecent) recent_.erase(recent_.begin());
     recent_.push_back(std::move(line));
 }
 

@@ -19,7 +19,8 @@ public:
     void Track(const std::string& text);
     // `text` is the game's JSON object of user properties.
     void UserAdd(const std::string& text);
-    // The lines written since the last call.
+    // The lines written since the last call (the newest kMaxRecent: a window run never takes them).
+    static constexpr std::size_t kMaxRecent = 1000;
     std::vector<nlohmann::ordered_json> TakeRecent();
 
 private:

@@ -49,13 +49,13 @@ SimHost::SimHost(Config config)
       events_((std::filesystem::path(config_.dataDir) / "events.jsonl").string(), config_.clock) {}
 
 SimHost::~SimHost() {
-    std::lock_guard lock(workersMutex_);
-    for (auto& w : workers_) w.join();
+    for (auto& w : workers_) w.thread.join();
 }
 
 void SimHost::Record(const std::string& className, const std::string& method, const bridge::Args& args) {
     nlohmann::json argList = nlohmann::json::array();
     for (const auto& a : args) argList.push_back(ArgJson(a));
+    if (calls_.size() == kMaxCalls) calls_.erase(calls_.begin());
     calls_.push_back({{"class", className}, {"method", method}, {"args", std::move(argList)}});
 }
 
@@ -143,10 +143,18 @@ void SimHost::CallObject(const std::string& className, const std::string& method
                          std::shared_ptr<bridge::RequestCallback> callback) {
     Record(className, method, args);
     if (!callback) return;
-    std::lock_guard lock(workersMutex_);
-    workers_.emplace_back([callback = std::move(callback)] {
-        callback->onFailed(true, 503, "service not available");
+    std::erase_if(workers_, [](Worker& w) {
+        if (!*w.done) return false;
+        w.thread.join();
+        return true;
     });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // The game service comes later: every request fails, from the worker thread as a real answer would.
+    std::thread thread([callback = std::move(callback), done] {
+        callback->onFailed(true, 503, "service not available");
+        *done = true;
+    });
+    workers_.push_back({std::move(thread), std::move(done)});
 }
 
 }  // namespace host

@@ -2,7 +2,8 @@
 // The simulated phone host: answers the host classes and methods the game calls, shows their overlays,
 // records tracking to events.jsonl, and runs game-service requests on worker threads.
 #include <functional>
-#include <mutex>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,7 +40,8 @@ public:
 
     Overlays& overlays() { return overlays_; }
     EventLog& events() { return events_; }
-    // {"class", "method", "args"} of every call since the last take.
+    // {"class", "method", "args"} of every call since the last take (the newest kMaxCalls).
+    static constexpr std::size_t kMaxCalls = 1000;
     std::vector<nlohmann::json> TakeCalls();
 
 private:
@@ -56,8 +58,11 @@ private:
     EventLog events_;
     nlohmann::json setData_ = nlohmann::json::object();
     std::vector<nlohmann::json> calls_;
-    std::mutex workersMutex_;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> workers_;  // joined once done, at the next request or at the end
 };
 
 }  // namespace host
