@@ -48,11 +48,11 @@ bool Overlays::ShowLogin(int loginType) {
     return Open(std::move(o));
 }
 
-void Overlays::Tick(float seconds) {
+void Overlays::Tick(double seconds) {
     for (auto& t : toasts_) t.remaining -= seconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.remaining <= 0; });
     if (!current_ || current_->remaining <= 0) return;
-    current_->remaining = std::max(0.f, current_->remaining - seconds);
+    current_->remaining = std::max(0.0, current_->remaining - seconds);
     if (current_->remaining > 0) return;
     if (current_->kind == OverlayKind::Video) {
         current_->watched = true;

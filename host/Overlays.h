@@ -16,7 +16,7 @@ enum class OverlayKind { Video, Interstitial, Splash, Page, Login };
 struct Overlay {
     OverlayKind kind;
     std::string name;       // the ad type, the page title or the login type's name
-    float remaining = 0;    // video countdown, splash time left
+    double remaining = 0;   // video countdown, splash time left (double: 900 frames must add up to 15 s)
     bool watched = false;   // a video that ran to its end
     int loginType = 0;
 };
@@ -25,9 +25,9 @@ class Overlays {
 public:
     using Send = std::function<void(const std::string& object, const std::string& method, const std::string& text)>;
     using Pause = std::function<void(bool paused)>;
-    static constexpr float kVideoSeconds = 15;
-    static constexpr float kSplashSeconds = 3;
-    static constexpr float kToastSeconds = 2;
+    static constexpr double kVideoSeconds = 15;
+    static constexpr double kSplashSeconds = 3;
+    static constexpr double kToastSeconds = 2;
 
     Overlays(Send send, Pause pause) : send_(std::move(send)), pause_(std::move(pause)) {}
 
@@ -40,7 +40,7 @@ public:
     void ShowToast(const std::string& text) { toasts_.push_back({text, kToastSeconds}); }
     void SetBanner(bool shown) { banner_ = shown; }
 
-    void Tick(float seconds);
+    void Tick(double seconds);
 
     enum class AdEnd { Watch, Close, Fail };
     // Ends the video or interstitial that is up: watched to the end, closed now, or failed. False when none.
@@ -61,7 +61,7 @@ private:
 
     struct Toast {
         std::string text;
-        float remaining;
+        double remaining;
     };
     Send send_;
     Pause pause_;

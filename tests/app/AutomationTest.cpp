@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 #include "app/Automation.h"
@@ -15,6 +16,8 @@
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
 #include "game/GameManager.h"
+#include "platform/AdManager.h"
+#include "platform/PlatformManager.h"
 
 namespace {
 
@@ -167,6 +170,10 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
 class HostScript : public Script {
 protected:
     bool WithHost() const override { return true; }
+    // The launch has wired the host helpers and the game has started.
+    static void Started() {
+        for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+    }
     std::vector<json> EventLines() {
         std::ifstream in(dir_ / "events.jsonl");
         std::vector<json> out;
@@ -234,6 +241,59 @@ TEST_F(HostScript, TheGameInterstitialIsUpUntilClosedAndBlocksPuts) {
     EXPECT_EQ(out[4]["host"]["overlay"], nullptr);
     EXPECT_EQ(out[4]["save"]["step"], out[1]["save"]["step"].get<int>() + 1);
     EXPECT_EQ(out[5]["error"], "no such host overlay is up");
+}
+
+// A rewarded video through the whole path: the host's overlay, its messages on the main loop, the reward.
+// Each case is a fresh run, since a script ends with the game's quit.
+TEST_F(HostScript, ARewardedVideoRewardsOnlyWhenWatchedToItsEnd) {
+    struct Case {
+        const char* name;
+        float seconds;
+        const char* end;
+        int rewards;
+    };
+    bool first = true;
+    for (const Case& c : {Case{"watched", 15, "close", 1}, Case{"closed early", 14, "close", 0},
+                          Case{"failed", 1, "fail", 0}, Case{"skipped to its end", 1, "watch", 1}}) {
+        if (!std::exchange(first, false)) TearDown(), SetUp();
+        Started();
+        int rewards = 0;
+        game::AdManager::Instance()->ShowVideo("20117", [&] { ++rewards; });
+        auto out = Run({{{"do", "wait"}, {"s", c.seconds}}, {{"do", "dump"}}, {{"do", "host"}, {"ad", c.end}}, {{"do", "dump"}}});
+        ASSERT_EQ(out.size(), 2u) << c.name;
+        EXPECT_EQ(out[0]["host"]["overlay"]["kind"], "video") << c.name;
+        EXPECT_EQ(out[1]["host"]["overlay"], nullptr) << c.name;
+        EXPECT_EQ(rewards, c.rewards) << c.name;
+    }
+}
+
+TEST_F(HostScript, AVideoThatFailsToLoadShowsNothingAndRewardsNothing) {
+    std::ofstream(dir_ / "host.json") << R"({"videoFailRate":1})";
+    Started();
+    int rewards = 0;
+    game::AdManager::Instance()->ShowVideo("20116", [&] { ++rewards; });
+    auto out = Run({{{"do", "frames"}, {"n", 2}}, {{"do", "dump"}}, {{"do", "host"}, {"ad", "watch"}}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["host"]["overlay"], nullptr);
+    EXPECT_EQ(out[0]["host"]["calls"].back()["method"], "showVideo");
+    EXPECT_EQ(out[1]["error"], "no such host overlay is up");
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(HostScript, ALoginIsAnsweredOnlyWhenConfirmed) {
+    bool first = true;
+    for (const char* answer : {"cancel", "confirm"}) {
+        if (!std::exchange(first, false)) TearDown(), SetUp();
+        std::vector<std::pair<game::LoginType, std::string>> logins;
+        game::PlatformEvent::loginEvent.Add([&](game::LoginType t, std::string id) { logins.emplace_back(t, id); });
+        Started();
+        game::PlatformManager::Instance()->Login(game::LoginType::ALIPAY);
+        auto out = Run({{{"do", "dump"}}, {{"do", "host"}, {"login", answer}}, {{"do", "frames"}, {"n", 1}}});
+        EXPECT_EQ(out.at(0)["host"]["overlay"]["kind"], "login");
+        using Logins = std::vector<std::pair<game::LoginType, std::string>>;
+        const Logins expected = answer == std::string("confirm") ? Logins{{game::LoginType::ALIPAY, "sim-user-1"}} : Logins{};
+        EXPECT_EQ(logins, expected);
+    }
 }
 
 }  // namespace
