@@ -1,6 +1,7 @@
 #include "host/SimHost.h"
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "engine/core/GameObject.h"
@@ -90,24 +91,17 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
         setData_[Text(args, 0)] = args.size() > 1 ? ArgJson(args[1]) : nlohmann::json();
         return {};
     }
-    if (method == "login") {
+    // The host pages, each a full-screen overlay with a way back.
+    static const std::map<std::string, std::string> kPages = {
+        {"showUserAgreement", "用户协议"}, {"showPrivacyPolicy", "隐私政策"}, {"goWithdraw", "提现"},
+        {"goSignIn", "签到"},              {"goGM", "测试页"},               {"goComment", "应用评分"},
+        {"goGameCenter", "游戏中心"}};
+    if (auto page = kPages.find(method); page != kPages.end()) {
+        overlays_.ShowPage(args.empty() ? page->second : page->second + " " + Text(args, 0));
+    } else if (method == "login") {
         overlays_.ShowLogin(Int(args, 0));
     } else if (method == "showToast") {
         overlays_.ShowToast(Text(args, 0));
-    } else if (method == "showUserAgreement") {
-        Page("用户协议");
-    } else if (method == "showPrivacyPolicy") {
-        Page("隐私政策");
-    } else if (method == "goWithdraw") {
-        Page("提现 " + Text(args, 0));
-    } else if (method == "goSignIn") {
-        Page("签到");
-    } else if (method == "goGM") {
-        Page("测试页");
-    } else if (method == "goComment") {
-        Page("应用评分");
-    } else if (method == "goGameCenter") {
-        Page("游戏中心");
     } else if (method == "doBilling") {
         config_.send("PlatformManager", "OnBillingFailed", Text(args, 0));  // nothing is for sale
     }

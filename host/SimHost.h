@@ -51,7 +51,6 @@ private:
     void ShowAd(const std::string& type);
     void Record(const std::string& className, const std::string& method, const bridge::Args& args);
     std::string HostDataPath() const;
-    void Page(const std::string& title) { overlays_.ShowPage(title); }
 
     Config config_;
     Overlays overlays_;

@@ -55,6 +55,20 @@ TEST_F(SimHostTest, AVideoFailsToLoadAtTheConfiguredRate) {
                                               "AdManager.OnAdShow(Video)"}));
 }
 
+TEST_F(SimHostTest, HostPagesOpenOneAtATime) {
+    SimHost h = Make();
+    const std::string cls = "com.veltro.helper.PlatformHelper";
+    h.CallStatic(cls, "goWithdraw", {std::string("w1")});
+    EXPECT_EQ(h.overlays().current()->name, "提现 w1");
+    h.CallStatic(cls, "goSignIn", {});
+    EXPECT_EQ(h.overlays().current()->name, "提现 w1");  // refused while the first is up
+    EXPECT_TRUE(h.overlays().ClosePage());
+    h.CallStatic(cls, "showToast", {std::string("已复制")});
+    h.CallStatic(cls, "doBilling", {std::string("gem1")});
+    EXPECT_EQ(h.overlays().toasts(), std::vector<std::string>{"已复制"});
+    EXPECT_EQ(sent, std::vector<std::string>{"PlatformManager.OnBillingFailed(gem1)"});
+}
+
 TEST_F(SimHostTest, RequestsFailAsUnavailableFromAWorkerThread) {
     struct Callback : bridge::RequestCallback {
         std::promise<std::pair<std::thread::id, std::string>> answer;
