@@ -1,5 +1,6 @@
 #include "tests/game/GameFixture.h"
 
+#include "engine/core/Time.h"
 #include "engine/store/Prefs.h"
 #include "platform/AdManager.h"
 #include "platform/TrackManager.h"
@@ -93,6 +94,27 @@ TEST_F(Ads, TheVideoInterstitialSendsNoPlacementAndAdsAreTracked) {
     Host("OnAdShowEnd", "Video");
     EXPECT_EQ(host.Texts("userAdd"), (std::vector<std::string>{R"({"splash_times":1})", R"({"interstitial_times":1})",
                                                                R"({"reward_video_times":1})"}));
+}
+
+TEST_F(Ads, ADelayedInterstitialWaitsForGameTime) {
+    ads->ShowInterstitial(1.f, "20120");
+    for (int i = 0; i < 50; ++i) engine::Loop::Frame(1.f / 60);
+    EXPECT_TRUE(host.Of("showInterstitial").empty());
+    for (int i = 0; i < 20; ++i) engine::Loop::Frame(1.f / 60);
+    EXPECT_EQ(host.Texts("showInterstitial"), std::vector<std::string>{"20120"});
+}
+
+TEST(AdMaskTest, OnlyTheVisibleMaskStopsTheGameAndHideRestoresItsTimeScale) {
+    engine::Time::SetTimeScale(0.5f);
+    AdMask::Instance()->ShowEmpty();
+    EXPECT_TRUE(AdMask::isMasking);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    AdMask::Instance()->Show();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    AdMask::Instance()->Hide();
+    EXPECT_FALSE(AdMask::isMasking);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    engine::Time::SetTimeScale(1);
 }
 
 TEST(AdsOffDevice, AVideoIsGrantedAtOnce) {
