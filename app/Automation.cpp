@@ -16,7 +16,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "app/Host.h"
 #include "app/ScriptFields.h"
+#include "host/SimHost.h"
 #include "framework/popup/GameTips.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
@@ -200,6 +202,32 @@ void Key(const json& cmd) {
     Frames(2);
 }
 
+// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close), "login" (confirm|cancel), then a
+// frame so the host's messages reach the game.
+void Host(const json& cmd) {
+    host::SimHost* sim = InstalledSimHost();
+    if (!sim) throw Error{"no simulated host (--host none)"};
+    host::Overlays& o = sim->overlays();
+    bool done = false;
+    if (cmd.contains("ad")) {
+        const std::string how = script::Text(cmd, "ad");
+        if (how != "watch" && how != "close" && how != "fail") throw Error{"\"ad\" is watch, close or fail"};
+        done = o.FinishAd(how == "watch" ? host::Overlays::AdEnd::Watch
+                          : how == "close" ? host::Overlays::AdEnd::Close : host::Overlays::AdEnd::Fail);
+    } else if (cmd.contains("page")) {
+        if (script::Text(cmd, "page") != "close") throw Error{"\"page\" is close"};
+        done = o.ClosePage();
+    } else if (cmd.contains("login")) {
+        const std::string answer = script::Text(cmd, "login");
+        if (answer != "confirm" && answer != "cancel") throw Error{"\"login\" is confirm or cancel"};
+        done = o.AnswerLogin(answer == "confirm");
+    } else {
+        throw Error{"host needs \"ad\", \"page\" or \"login\""};
+    }
+    if (!done) throw Error{"no such host overlay is up"};
+    Frames(1);
+}
+
 // Returns false when the script should end (quit).
 bool Run(const json& cmd, std::ostream& out) {
     const std::string what = script::Text(cmd, "do");
@@ -239,6 +267,8 @@ bool Run(const json& cmd, std::ostream& out) {
         Set(cmd);
     } else if (what == "dump") {
         out << DumpState().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    } else if (what == "host") {
+        Host(cmd);
     } else if (what == "screenshot") {
         Screenshot(cmd);
     } else {
@@ -293,6 +323,15 @@ nlohmann::ordered_json DumpState() {
     state["user"] = json(game::UserGameDataManager::Instance()->data);
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
+    if (host::SimHost* sim = InstalledSimHost()) {
+        json host = sim->overlays().Describe();
+        host["calls"] = sim->TakeCalls();
+        state["host"] = host;
+        state["tracked"] = sim->events().TakeRecent();
+    } else {
+        state["host"] = nullptr;
+        state["tracked"] = json::array();
+    }
     return state;
 }
 

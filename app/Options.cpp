@@ -28,8 +28,8 @@ std::string ParseSize(const std::string& text, int& width, int& height) {
 struct Cli {
     CLI::App app{"Block Puzzle: drag block groups onto the board, clear rows and columns.", "blockpuzzle"};
     std::uint64_t seed = 0;
-    std::string timeUrl, size = "450x800", habit = "offset";
-    CLI::Option *seedOption = nullptr, *timeUrlOption = nullptr, *habitOption = nullptr;
+    std::string timeUrl, size = "450x800", habit = "offset", edition, host = "sim";
+    CLI::Option *seedOption = nullptr, *timeUrlOption = nullptr, *habitOption = nullptr, *editionOption = nullptr;
 
     explicit Cli(Options& o) {
         app.option_defaults()->always_capture_default();
@@ -73,6 +73,13 @@ struct Cli {
                           ->check(CLI::IsMember({"offset", "regular"}).description(""))
                           ->default_str("the stored one");
         app.add_flag("--fps", o.fps, "show the frame rate");
+        editionOption = app.add_option("--edition", edition, "cash-reward or plain edition, over the host data")
+                            ->type_name("reward|plain")
+                            ->check(CLI::IsMember({"reward", "plain"}).description(""))
+                            ->default_str("host.json");
+        app.add_option("--host", host, "the simulated phone host, or none (desktop: videos granted at once)")
+            ->type_name("sim|none")
+            ->check(CLI::IsMember({"sim", "none"}).description(""));
     }
 };
 
@@ -98,6 +105,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     if (*cli.seedOption) o.seed = cli.seed;
     if (*cli.timeUrlOption) o.timeUrl = cli.timeUrl;
     if (*cli.habitOption) o.habit = cli.habit == "offset" ? 0 : 1;
+    if (*cli.editionOption) o.redVersion = cli.edition == "reward";
+    o.simHost = cli.host == "sim";
     return o;
 }
 

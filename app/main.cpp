@@ -6,6 +6,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Automation.h"
+#include "app/Host.h"
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
 
     RegisterAll();
     RegisterScenes();
+    if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion);
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();

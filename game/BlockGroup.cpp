@@ -15,13 +15,16 @@
 #include "game/GameExtension.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
+#include "platform/AdManager.h"
 
 namespace game {
 
 namespace {
 bool IsGameing() { return GameDataManager::gameProcess() == GameProcess::Gameing; }
-// A dialog over the game sends a dragged or released group home.
-bool DialogShown() { return TamoFramework::PopupManager::inst && TamoFramework::PopupManager::inst->IsShowing(); }
+// A dialog or an advertisement over the game sends a dragged or released group home.
+bool InputBlocked() {
+    return AdMask::isMasking || (TamoFramework::PopupManager::inst && TamoFramework::PopupManager::inst->IsShowing());
+}
 float SquareWidth() {
     GameField* f = GameField::inst.get();
     return f ? f->sqSize.x : 0.78f;
@@ -110,7 +113,7 @@ void BlockGroup::Smaller() {
 }
 
 void BlockGroup::OnTheMouseDrag() {
-    if (DialogShown()) {
+    if (InputBlocked()) {
         ResetPosition();
         return;
     }
@@ -139,7 +142,7 @@ void BlockGroup::OnTheMouseDrag() {
 }
 
 void BlockGroup::OnTheMouseUp() {
-    if (DialogShown()) {
+    if (InputBlocked()) {
         ResetPosition();
         return;
     }

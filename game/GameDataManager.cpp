@@ -9,6 +9,7 @@
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
+#include "platform/TrackManager.h"
 
 namespace game {
 
@@ -76,8 +77,22 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
 }
 
 void GameDataManager::OnGameFail(bool /*isRevialGiveup*/) {
-    engine::LogF("当前积分{}", Data().curScore);
+    const GameSaveData& save = Data();
+    engine::LogF("当前积分{}", save.curScore);
     RecordTheTop(true);
+    GameTrackHelper::TotalGame(1);
+    GameTrackHelper::GameOver({.duration = static_cast<int>(duration),
+                               .step = save.step,
+                               .crush = save.totalCrush,
+                               .lots_crush2 = save.lots_crush2,
+                               .lots_crush3 = save.lots_crush3,
+                               .lots_crush4 = save.lots_crush4,
+                               .score = save.curScore,
+                               .refreshItem = save.refreshItem,
+                               .is_revival = save.isLoseOnce,
+                               .is_first = UserGameDataManager::Instance()->data.gameCount < 2,
+                               .combo_count = _combo,
+                               .combo_max = _comboMax});
 }
 
 void GameDataManager::RecordTheTop(bool isUpload) {

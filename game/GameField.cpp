@@ -214,10 +214,12 @@ void GameField::OnGroupPut(BlockGroup* group) {
     }
     ForBoardBlocks([](Block& b) { b.SetStatus(GroupStatus::Enable); });
     bool anyLeft = std::any_of(_cubeGroups.begin(), _cubeGroups.end(), [](auto& g) { return bool(g); });
-    if (anyLeft)
+    if (anyLeft) {
         UpdateGroupStatus(true);
-    else
-        SpawnGroups();
+        return;
+    }
+    if (_adIsReady) ShowAD();  // the tray is used up: a break for the interstitial that is due
+    SpawnGroups();
 }
 
 void GameField::GoCrush(BlockGroup* curPutBlock) {

@@ -82,6 +82,7 @@ public:
     std::vector<const rules::BlockGroupData*> GetFakeRandomVaildBlocks();
     void RefreshBlock(bool isRevival);
     void SpawnGroupForce(int index, int groupId, BlockColorType blockColorType);
+    void ShowAD();
     void ResetAD();
 
     std::vector<engine::Ref<BlockGroup>>& GetCubeGroup() { return _cubeGroups; }

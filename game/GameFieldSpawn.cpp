@@ -8,6 +8,8 @@
 #include "game/GameSaveDataManager.h"
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
+#include "game/UserGameDataManager.h"
+#include "platform/AdManager.h"
 
 namespace game {
 
@@ -86,6 +88,10 @@ void GameField::SpawnGroupForce(int index, int groupId, BlockColorType blockColo
     if (_cubeGroups[at]) engine::Destroy(_cubeGroups[at]->gameObject());
     _cubeGroups[at] = nullptr;
     _cubeGroups[at] = MakeGroup(index, data, blockColorType);
+}
+
+void GameField::ShowAD() {
+    if (UserGameDataManager::Instance()->data.gameCount > 1) AdManager::Instance()->ShowOptimizedInter("Game");
 }
 
 void GameField::ResetAD() {

@@ -13,6 +13,8 @@
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "platform/PlatformManager.h"
+#include "platform/TrackManager.h"
 
 namespace game {
 
@@ -30,15 +32,24 @@ void GameManager::Start() {
 void GameManager::Update() {
     // H opens the habit popup until the settings screen offers it.
     if (engine::Input::GetKeyDown(engine::KeyCode::H)) TamoFramework::PopupManager::Instance()->Show<HabitChoose>();
+    // The host hears the back key; the exit dialog the game shows with it comes with the game screens.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PlatformManager::Instance()->OnBackPressed();
 }
 
 void GameManager::Inits() {
+    GameTrackHelper::Track("game_start");
     GameExtension::PlayMusic(SoundType::BGM_gaming);
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
     // No game service is reached from here yet: the configuration is taken as answered.
     OnGameInfoResponse();
 }
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) GameTrackHelper::Track("app_end");
+}
+
+void GameManager::OnApplicationQuit() { GameTrackHelper::Track("app_end"); }
 
 void GameManager::OnGameInfoResponse() {
     if (!GameSaveDataManager::Instance()->data.isSaved)
@@ -52,6 +63,11 @@ void GameManager::Restart() {
     Inits();
 }
 
-void GameLaunch::Start() { engine::SceneManager::LoadScene(0); }
+// Until the menu scene exists the launch wires the host helpers it would wire on waking.
+void GameLaunch::Start() {
+    AppInit::InitApp();
+    AppInit::HideLoadingView();
+    engine::SceneManager::LoadScene(0);
+}
 
 }  // namespace game

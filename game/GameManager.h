@@ -18,6 +18,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 };
 
 // The launch scene's component: loads the menu scene (build index 0).

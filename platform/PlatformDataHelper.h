@@ -1,21 +1,19 @@
 #pragma once
-// Host data keys the game reads. The host pushes its data as one JSON object; until a host has given
-// any, every key reads as its default.
-#include <nlohmann/json.hpp>
-
+// Host data keys the game reads, through the platform manager's cache; a key the host does not give
+// reads as its default.
 #include <string>
 
 namespace game {
 
 class PlatformDataHelper {
 public:
-    static std::string GetChannel();  // "kChannel", default "default"
-    static std::string GetPid();      // "kPid", default "000"
-    static bool IsRedVersion();       // "kIsRedVersion", default true
+    static constexpr const char* kDefaultAvatarUrl = "https://img.veltro.example/avatar/default.png";
 
-    // The host data last received (the platform manager keeps it current).
-    static void SetHostData(nlohmann::json data);
-    static const nlohmann::json& hostData();
+    static std::string GetChannel();    // "kChannel", default "default"
+    static std::string GetPid();        // "kPid", default "000"
+    static std::string GetNickname();   // "kNickname", re-read from the host, default "游客"
+    static std::string GetAvatarUrl();  // "kAvatarUrl", re-read from the host
+    static bool IsRedVersion();         // "kIsRedVersion", default true
 };
 
 }  // namespace game

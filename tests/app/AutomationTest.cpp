@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 #include "app/Automation.h"
+#include "app/Host.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
 #include "engine/core/Loop.h"
@@ -14,6 +16,8 @@
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
 #include "game/GameManager.h"
+#include "platform/AdManager.h"
+#include "platform/PlatformManager.h"
 
 namespace {
 
@@ -29,8 +33,10 @@ protected:
         engine::Random::Seed(3);
         RegisterAll();
         RegisterScenes();
+        if (WithHost()) InstallSimHost(dir_.string(), std::nullopt);
         engine::SceneManager::RunScene(LaunchScene());
     }
+    virtual bool WithHost() const { return false; }
     void TearDown() override {
         engine::ResetWorld();
         engine::DataDir::Set({});  // back to the test run's scratch place
@@ -159,6 +165,135 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]["toasts"], json::array({game::GameManager::kSavesOffText}));
     EXPECT_EQ(out[1]["toasts"], json::array());
+}
+
+class HostScript : public Script {
+protected:
+    bool WithHost() const override { return true; }
+    // The launch has wired the host helpers and the game has started.
+    static void Started() {
+        for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+    }
+    std::vector<json> EventLines() {
+        std::ifstream in(dir_ / "events.jsonl");
+        std::vector<json> out;
+        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+        return out;
+    }
+};
+
+TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
+    json checker = json::array();
+    for (int i = 0; i < 64; ++i) checker.push_back((i / 8 + i % 8) % 2 ? 1 : -1);
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "setboard"}, {"board", checker}},
+                    {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, {{"id", 13}, {"color", 0}}, nullptr}}},
+                    {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 0}},
+                    {{"do", "dump"}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 2u) << out.front().dump();
+    const std::vector<json> lines = EventLines();
+    ASSERT_EQ(lines.size(), 4u);
+    std::vector<std::string> events;
+    for (const json& l : lines) events.push_back(l["kind"].get<std::string>() + ":" + l["event"].get<std::string>());
+    EXPECT_EQ(events, (std::vector<std::string>{"track:game_start", "userAdd:userAdd", "track:game_over", "track:app_end"}));
+    EXPECT_EQ(lines[1]["params"], json::parse(R"({"total_game":1})"));
+    const json& over = lines[2]["params"];
+    EXPECT_EQ(over["score"], out[0]["save"]["curScore"]);
+    EXPECT_EQ(over["is_first"], true);
+    EXPECT_EQ(over["is_revival"], false);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : over.items()) keys.push_back(k);
+    EXPECT_EQ(keys.size(), 12u);
+    EXPECT_EQ(out[0]["tracked"], json(std::vector<json>(lines.begin(), lines.begin() + 3)));  // the dump saw them as written
+    EXPECT_EQ(out[1]["tracked"], json::array());
+}
+
+TEST_F(HostScript, TheGameInterstitialIsUpUntilClosedAndBlocksPuts) {
+    auto put = [](int row) { return json{{"do", "put"}, {"slot", 0}, {"row", row}, {"col", 0}}; };
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "set"}, {"user", {{"gameCount", 2}}}},
+                    {{"do", "setboard"}, {"board", Board({})}},
+                    {{"do", "wait"}, {"s", 61}},
+                    {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, nullptr, nullptr}}},
+                    {{"do", "dump"}},
+                    put(0),
+                    {{"do", "frames"}, {"n", 2}},
+                    {{"do", "dump"}},
+                    put(2),
+                    {{"do", "dump"}},
+                    {{"do", "tap"}, {"name", "HostClose"}},
+                    {{"do", "frames"}, {"n", 2}},
+                    put(2),
+                    {{"do", "dump"}},
+                    {{"do", "host"}, {"ad", "watch"}}});
+    ASSERT_EQ(out.size(), 6u) << out.back().dump();
+    json calls = out[1]["host"]["calls"];
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        json{{"class", "com.veltro.helper.AdManager"}, {"method", "showOptimizedInter"}, {"args", {"Game"}}}),
+              calls.end()) << calls.dump();
+    EXPECT_EQ(out[1]["host"]["overlay"]["kind"], "interstitial");
+    std::vector<std::string> tracked;  // the ad is shown, then the game goes to the background
+    for (const json& t : out[1]["tracked"]) tracked.push_back(t["event"].get<std::string>() + t["params"].dump());
+    EXPECT_EQ(tracked, (std::vector<std::string>{R"(userAdd{"interstitial_times":1})", "app_end{}"}));
+    EXPECT_NE(out[2]["error"].get<std::string>().find("cannot be reached"), std::string::npos);  // under the ad
+    EXPECT_EQ(out[3]["save"]["step"], out[1]["save"]["step"]);
+    EXPECT_EQ(out[4]["host"]["overlay"], nullptr);
+    EXPECT_EQ(out[4]["save"]["step"], out[1]["save"]["step"].get<int>() + 1);
+    EXPECT_EQ(out[5]["error"], "no such host overlay is up");
+}
+
+// A rewarded video through the whole path: the host's overlay, its messages on the main loop, the reward.
+// Each case is a fresh run, since a script ends with the game's quit.
+TEST_F(HostScript, ARewardedVideoRewardsOnlyWhenWatchedToItsEnd) {
+    struct Case {
+        const char* name;
+        float seconds;
+        const char* end;
+        int rewards;
+    };
+    bool first = true;
+    for (const Case& c : {Case{"watched", 15, "close", 1}, Case{"closed early", 14, "close", 0},
+                          Case{"failed", 1, "fail", 0}, Case{"skipped to its end", 1, "watch", 1}}) {
+        if (!std::exchange(first, false)) TearDown(), SetUp();
+        Started();
+        int rewards = 0;
+        game::AdManager::Instance()->ShowVideo("20117", [&] { ++rewards; });
+        auto out = Run({{{"do", "wait"}, {"s", c.seconds}}, {{"do", "dump"}}, {{"do", "host"}, {"ad", c.end}}, {{"do", "dump"}}});
+        ASSERT_EQ(out.size(), 2u) << c.name;
+        EXPECT_EQ(out[0]["host"]["overlay"]["kind"], "video") << c.name;
+        EXPECT_EQ(out[1]["host"]["overlay"], nullptr) << c.name;
+        EXPECT_EQ(rewards, c.rewards) << c.name;
+    }
+}
+
+TEST_F(HostScript, AVideoThatFailsToLoadShowsNothingAndRewardsNothing) {
+    std::ofstream(dir_ / "host.json") << R"({"videoFailRate":1})";
+    Started();
+    int rewards = 0;
+    game::AdManager::Instance()->ShowVideo("20116", [&] { ++rewards; });
+    auto out = Run({{{"do", "frames"}, {"n", 2}}, {{"do", "dump"}}, {{"do", "host"}, {"ad", "watch"}}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["host"]["overlay"], nullptr);
+    EXPECT_EQ(out[0]["host"]["calls"].back()["method"], "showVideo");
+    EXPECT_EQ(out[1]["error"], "no such host overlay is up");
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(HostScript, ALoginIsAnsweredOnlyWhenConfirmed) {
+    bool first = true;
+    for (const char* answer : {"cancel", "confirm"}) {
+        if (!std::exchange(first, false)) TearDown(), SetUp();
+        std::vector<std::pair<game::LoginType, std::string>> logins;
+        game::PlatformEvent::loginEvent.Add([&](game::LoginType t, std::string id) { logins.emplace_back(t, id); });
+        Started();
+        game::PlatformManager::Instance()->Login(game::LoginType::ALIPAY);
+        auto out = Run({{{"do", "dump"}}, {{"do", "host"}, {"login", answer}}, {{"do", "frames"}, {"n", 1}}});
+        EXPECT_EQ(out.at(0)["host"]["overlay"]["kind"], "login");
+        using Logins = std::vector<std::pair<game::LoginType, std::string>>;
+        const Logins expected = answer == std::string("confirm") ? Logins{{game::LoginType::ALIPAY, "sim-user-1"}} : Logins{};
+        EXPECT_EQ(logins, expected);
+    }
 }
 
 }  // namespace

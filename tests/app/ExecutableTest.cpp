@@ -105,7 +105,7 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
-                             "--help"})
+                             "--edition reward|plain=host.json", "--host sim|none=sim", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
 }
 
@@ -122,6 +122,8 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--size", "10x10"}, "--size"},
                                           {{"--size", "450"}, "--size"},
                                           {{"--habit", "sideways"}, "--habit"},
+                                          {{"--edition", "gold"}, "--edition"},
+                                          {{"--host", "phone"}, "--host"},
                                           {{"--font", ""}, "--font"},
                                           {{"--screenshot"}, "--screenshot"},
                                           {{"--script", "x.jsonl"}, "--headless"}}) {
@@ -131,6 +133,31 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
         ASSERT_EQ(lines.size(), 1u) << c.args.front();
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     }
+}
+
+// The default run has the simulated host and writes what the game tracks; --host none has neither, and
+// the host command is then an error.
+TEST(Flags, HostNoneRunsWithoutTheSimulatedHost) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-host-" + std::to_string(::getpid()));
+    for (bool none : {false, true}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--script", "-"};
+        if (none) args.insert(args.end(), {"--host", "none"});
+        Game game(args);
+        game.Send(R"({"do":"frames","n":2})");
+        game.Send(R"({"do":"dump"})");
+        game.Send(R"({"do":"host","page":"close"})");
+        game.CloseInput();
+        const json dump = json::parse(game.ReadLine());
+        const json error = json::parse(game.ReadLine());
+        EXPECT_EQ(game.Wait(), 1);
+        EXPECT_EQ(dump["host"].is_null(), none);
+        EXPECT_EQ(dump["tracked"].empty(), none);
+        EXPECT_EQ(std::filesystem::exists(dir / "events.jsonl"), !none);
+        EXPECT_EQ(error["error"], none ? "no simulated host (--host none)" : "no such host overlay is up");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A script that would run for hours gets SIGTERM once it is under way: the game quits within 100 ms and

@@ -7,7 +7,7 @@
 #include "game/rules/Game.h"
 #include "engine/audio/Audio.h"
 #include "net/game_service/CpDataManager.h"
-#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformManager.h"
 #include "platform/RedPackGUI.h"
 
 namespace game_test {
@@ -255,7 +255,7 @@ TEST_F(GameFieldTest, RevivalIsOfferedOnlyPastBothThresholdsWithinTheLimitInTheR
         save().curScore = c.score;
         GameDataManager::inst->duration = c.seconds;
         CpDataManager::Instance()->onceGameData.perGameReliveMax = c.reliveMax;
-        PlatformDataHelper::SetHostData({{"kIsRedVersion", c.redVersion}});
+        PlatformManager::Instance()->OnUpdateData(nlohmann::json{{"kIsRedVersion", c.redVersion}}.dump());
         GameDataManager::inst->CheckOver(false, false);
         EXPECT_EQ(GameDataManager::gameProcess(), c.expected) << c.seconds << "s " << c.score;
     }
@@ -265,7 +265,7 @@ TEST_F(GameFieldTest, ARevivalUsesUpTheLimitAndADeclinedOfferEndsTheGame) {
     // Every case starts in the reward edition, past both thresholds, with one revival allowed and none used.
     auto offerable = [] {
         GameDataManager::SetGameProcess(GameProcess::Gameing);
-        PlatformDataHelper::SetHostData({{"kIsRedVersion", true}});
+        PlatformManager::Instance()->OnUpdateData(nlohmann::json{{"kIsRedVersion", true}}.dump());
         CpDataManager::Instance()->onceGameData.perGameReliveMax = 1;
         save().reliveTimes = 0;
         save().curScore = 250;
@@ -314,7 +314,7 @@ namespace {
 
 TEST(RedPackGUI, HidesTheCashInterfaceOutsideTheRewardEdition) {
     for (bool red : {true, false}) {
-        PlatformDataHelper::SetHostData({{"kIsRedVersion", red ? 1 : 0}});
+        PlatformManager::Instance()->OnUpdateData(nlohmann::json{{"kIsRedVersion", red ? 1 : 0}}.dump());
         auto* cash = engine::GameObject::Create("cash");
         auto* holder = engine::GameObject::Create("holder");
         holder->SetActive(false);

@@ -1,0 +1,102 @@
+#include "host/HostView.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiKit.h"
+#include "host/SimHost.h"
+
+namespace host {
+
+using namespace engine::ui;
+using namespace engine::ui::kit;
+
+HostView* HostView::Create(SimHost& host) {
+    auto* go = engine::GameObject::CreateWith<RectTransform>("SimHost");
+    engine::DontDestroyOnLoad(go);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    canvas->SetSortingOrder(32767);  // above the game's toasts and ad mask, as the host's own windows are
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({720, 1280});
+    auto* view = go->AddComponent<HostView>();
+    view->host_ = &host;
+    return view;
+}
+
+void HostView::Update() {
+    Overlays& o = host_->overlays();
+    o.Tick(engine::Time::unscaledDeltaTime());
+    nlohmann::json state = o.Describe();
+    if (o.current()) state["overlay"]["remaining"] = std::ceil(o.current()->remaining);  // redraw once a second
+    std::string shown = state.dump();
+    if (shown == shown_) return;
+    shown_ = std::move(shown);
+    Rebuild();
+}
+
+void HostView::Button(RectTransform* parent, const std::string& name, const std::string& label, float x, float y,
+                      std::function<void()> onClick) {
+    RectTransform* rt = Centered(name, parent, x, y, 240, 88);
+    PanelImage(rt, 44, 0x3B82F6);
+    Label(Fill("Label", rt), label, 34, engine::Color::white())->raycastTarget = false;
+    rt->gameObject()->AddComponent<engine::ui::Button>()->onClick.Add(std::move(onClick));
+}
+
+void HostView::Rebuild() {
+    if (root_) engine::Destroy(root_->gameObject());
+    root_ = Fill("HostOverlay", transform());
+    const Overlays& o = host_->overlays();
+    if (o.banner()) {
+        RectTransform* banner = Box("HostBanner", root_.get(), 0, 1160, 720, 120);
+        PanelImage(banner, 0, 0xF5F5F5);
+        Label(Fill("Label", banner), "模拟横幅广告", 30, engine::Color::Hex(0x555555));
+    }
+    float toastY = -380;
+    for (const std::string& text : o.toasts()) {
+        RectTransform* toast = Centered("HostToast", root_.get(), 0, toastY, 600, 80);
+        PanelImage(toast, 40, 0x000000, 0.75f);
+        Label(Fill("Label", toast), text, 30, engine::Color::white());
+        toastY += 90;
+    }
+    if (!o.current()) return;
+    const Overlay& cur = *o.current();
+    Overlays& overlays = host_->overlays();
+    auto closeAd = [&overlays] { overlays.FinishAd(Overlays::AdEnd::Close); };
+    RectTransform* panel = Fill("HostPanel", root_.get());
+    panel->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0.08f, 0.08f, 0.1f, 0.96f));  // takes every press
+    auto title = [&](const std::string& text) { Label(Centered("Title", panel, 0, 200, 680, 100), text, 44, engine::Color::white()); };
+    switch (cur.kind) {
+        case OverlayKind::Video:
+            title("模拟激励视频");
+            Label(Centered("Countdown", panel, 0, 40, 680, 120),
+                  cur.watched ? "奖励已获得" : std::to_string(static_cast<int>(std::ceil(cur.remaining))) + " 秒后可获得奖励",
+                  40, engine::Color::Hex(0xFFD54F));
+            Button(panel, "HostClose", "关闭", 0, -200, closeAd);
+            break;
+        case OverlayKind::Interstitial:
+            title("模拟插屏广告 (" + cur.name + ")");
+            Button(panel, "HostClose", "关闭", 0, -200, closeAd);
+            break;
+        case OverlayKind::Splash:
+            title("模拟开屏广告");
+            break;
+        case OverlayKind::Page:
+            title(cur.name);
+            Button(panel, "HostClose", "返回", 0, -200, [&overlays] { overlays.ClosePage(); });
+            break;
+        case OverlayKind::Login:
+            title((cur.loginType == 2 ? "支付宝" : "微信") + std::string("登录"));
+            Button(panel, "HostConfirm", "确认登录", 0, -100, [&overlays] { overlays.AnswerLogin(true); });
+            Button(panel, "HostCancel", "取消", 0, -220, [&overlays] { overlays.AnswerLogin(false); });
+            break;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,154 @@
+#include "host/SimHost.h"
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+
+namespace host {
+
+namespace {
+nlohmann::json ArgJson(const bridge::Arg& a) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, a);
+}
+
+std::string Text(const bridge::Args& args, std::size_t i) {
+    if (i >= args.size()) return "";
+    if (auto* s = std::get_if<std::string>(&args[i])) return *s;
+    return ArgJson(args[i]).dump();
+}
+
+int Int(const bridge::Args& args, std::size_t i) {
+    if (i < args.size())
+        if (auto* v = std::get_if<int>(&args[i])) return *v;
+    return 0;
+}
+
+}  // namespace
+
+SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool> redVersion) {
+    Config c;
+    c.dataDir = std::move(dataDir);
+    c.redVersion = redVersion;
+    c.send = [](const std::string& object, const std::string& method, const std::string& text) {
+        engine::MainThread::Post([=] { engine::SendMessage(object, method, text); });
+    };
+    c.pause = [](bool paused) { engine::MainThread::Post([paused] { engine::BroadcastApplicationPause(paused); }); };
+    c.clock = UnixMillis;
+    c.random = [rng = std::make_shared<std::mt19937_64>(std::random_device{}())] {
+        return std::uniform_real_distribution<double>(0, 1)(*rng);
+    };
+    return c;
+}
+
+SimHost::SimHost(Config config)
+    : config_(std::move(config)),
+      overlays_(config_.send, config_.pause),
+      events_((std::filesystem::path(config_.dataDir) / "events.jsonl").string(), config_.clock) {}
+
+SimHost::~SimHost() {
+    for (auto& w : workers_) w.thread.join();
+}
+
+void SimHost::Record(const std::string& className, const std::string& method, const bridge::Args& args) {
+    nlohmann::json argList = nlohmann::json::array();
+    for (const auto& a : args) argList.push_back(ArgJson(a));
+    if (calls_.size() == kMaxCalls) calls_.erase(calls_.begin());
+    calls_.push_back({{"class", className}, {"method", method}, {"args", std::move(argList)}});
+}
+
+std::string SimHost::HostDataPath() const { return (std::filesystem::path(config_.dataDir) / "host.json").string(); }
+
+std::vector<nlohmann::json> SimHost::TakeCalls() {
+    std::vector<nlohmann::json> out;
+    out.swap(calls_);
+    return out;
+}
+
+bridge::Result SimHost::CallStatic(const std::string& className, const std::string& method, const bridge::Args& args) {
+    Record(className, method, args);
+    if (className.ends_with(".TrackManager")) {
+        if (method == "track") events_.Track(Text(args, 0));
+        else if (method == "userAdd") events_.UserAdd(Text(args, 0));
+        return {};
+    }
+    if (className.ends_with(".AdManager")) return Ads(method);
+    if (className.ends_with(".PlatformHelper") || className.ends_with(".PlatformManager")) return Platform(method, args);
+    engine::LogF("host: no class {}", className);
+    return {};
+}
+
+bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& args) {
+    if (method == "getData") {
+        nlohmann::json data = ReadHostData(HostDataPath(), config_.redVersion).data;
+        for (const auto& [k, v] : setData_.items()) data[k] = v;
+        return data.dump();
+    }
+    if (method == "setData") {
+        setData_[Text(args, 0)] = args.size() > 1 ? ArgJson(args[1]) : nlohmann::json();
+        return {};
+    }
+    // The host pages, each a full-screen overlay with a way back.
+    static const std::map<std::string, std::string> kPages = {
+        {"showUserAgreement", "用户协议"}, {"showPrivacyPolicy", "隐私政策"}, {"goWithdraw", "提现"},
+        {"goSignIn", "签到"},              {"goGM", "测试页"},               {"goComment", "应用评分"},
+        {"goGameCenter", "游戏中心"}};
+    if (auto page = kPages.find(method); page != kPages.end()) {
+        overlays_.ShowPage(args.empty() ? page->second : page->second + " " + Text(args, 0));
+    } else if (method == "login") {
+        overlays_.ShowLogin(Int(args, 0));
+    } else if (method == "showToast") {
+        overlays_.ShowToast(Text(args, 0));
+    } else if (method == "doBilling") {
+        config_.send("PlatformManager", "OnBillingFailed", Text(args, 0));  // nothing is for sale
+    }
+    // getUserInfo and getGameData answer empty until the game service is simulated; the rest need no answer.
+    return {};
+}
+
+bridge::Result SimHost::Ads(const std::string& method) {
+    if (method == "isBannerReady" || method == "isVideoReady") return true;
+    if (method == "showBanner") overlays_.SetBanner(true);
+    else if (method == "hideBanner") overlays_.SetBanner(false);
+    else if (method == "showSplash" || method == "showHotSplash") overlays_.ShowSplash();
+    else if (method == "showVideo") ShowVideo();
+    else if (method == "showOptimizedInter" || method == "showInterstitial") ShowAd("Interstitial");
+    else if (method == "showVideoInterstitial") ShowAd("VideoInterstitial");
+    else if (method == "showNative") ShowAd("Native");
+    return {};
+}
+
+void SimHost::ShowVideo() {
+    config_.send("AdManager", "OnAdLoadStart", "Video");
+    const bool fails = config_.random() < ReadHostData(HostDataPath(), config_.redVersion).videoFailRate;
+    if (fails || overlays_.current()) return config_.send("AdManager", "OnAdLoadFailed", "Video");
+    config_.send("AdManager", "OnAdLoadSuccess", "Video");
+    overlays_.ShowVideo();
+}
+
+void SimHost::ShowAd(const std::string& type) {
+    if (!overlays_.ShowAd(type)) config_.send("AdManager", "OnAdLoadFailed", type);
+}
+
+void SimHost::CallObject(const std::string& className, const std::string& method, const bridge::Args& args,
+                         std::shared_ptr<bridge::RequestCallback> callback) {
+    Record(className, method, args);
+    if (!callback) return;
+    std::erase_if(workers_, [](Worker& w) {
+        if (!*w.done) return false;
+        w.thread.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // The game service comes later: every request fails, from the worker thread as a real answer would.
+    std::thread thread([callback = std::move(callback), done] {
+        callback->onFailed(true, 503, "service not available");
+        *done = true;
+    });
+    workers_.push_back({std::move(thread), std::move(done)});
+}
+
+}  // namespace host

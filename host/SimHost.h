@@ -1,0 +1,67 @@
+#pragma once
+// The simulated phone host: answers the host classes and methods the game calls, shows their overlays,
+// records tracking to events.jsonl, and runs game-service requests on worker threads.
+#include <functional>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/EventLog.h"
+#include "host/HostData.h"
+#include "host/Overlays.h"
+#include "platform/bridge/HostBridge.h"
+
+namespace host {
+
+class SimHost : public bridge::HostBridge {
+public:
+    struct Config {
+        std::string dataDir;
+        std::optional<bool> redVersion;  // --edition
+        Overlays::Send send;
+        Overlays::Pause pause;
+        EventLog::Clock clock;
+        std::function<double()> random;  // uniform in [0, 1), for video load failures
+    };
+    // The real wiring: messages and pauses go to the main loop, the wall clock, a seeded random draw.
+    static Config MainLoopConfig(std::string dataDir, std::optional<bool> redVersion);
+
+    explicit SimHost(Config config);
+    ~SimHost() override;
+
+    bridge::Result CallStatic(const std::string& className, const std::string& method, const bridge::Args& args) override;
+    void CallObject(const std::string& className, const std::string& method, const bridge::Args& args,
+                    std::shared_ptr<bridge::RequestCallback> callback) override;
+
+    Overlays& overlays() { return overlays_; }
+    EventLog& events() { return events_; }
+    // {"class", "method", "args"} of every call since the last take (the newest kMaxCalls).
+    static constexpr std::size_t kMaxCalls = 1000;
+    std::vector<nlohmann::json> TakeCalls();
+
+private:
+    bridge::Result Platform(const std::string& method, const bridge::Args& args);
+    bridge::Result Ads(const std::string& method);
+    void ShowVideo();
+    void ShowAd(const std::string& type);
+    void Record(const std::string& className, const std::string& method, const bridge::Args& args);
+    std::string HostDataPath() const;
+
+    Config config_;
+    Overlays overlays_;
+    EventLog events_;
+    nlohmann::json setData_ = nlohmann::json::object();
+    std::vector<nlohmann::json> calls_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> workers_;  // joined once done, at the next request or at the end
+};
+
+}  // namespace host

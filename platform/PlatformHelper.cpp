@@ -1,0 +1,116 @@
+#include "platform/PlatformHelper.h"
+
+#include "base/JsonReader.h"
+#include "engine/core/Log.h"
+#include "net/game_service/CpDataManager.h"
+#include "platform/AndroidHelper.h"
+
+namespace game {
+
+namespace {
+using json = nlohmann::json;
+
+bridge::Arg ToArg(const json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) return v.get<std::string>();
+    return v.dump();  // objects and arrays travel as their text
+}
+
+void Flag(base::JsonReader& r, const json& obj, const char* key, bool& out, const std::string& at) {
+    int v = 0;
+    r.Int(obj, key, v, at);
+    out = v == 1;
+}
+
+void Bool(base::JsonReader& r, const json& obj, const char* key, bool& out, const std::string& at) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_boolean()) return r.Fail(at + key, "expected true or false");
+    out = it->get<bool>();
+}
+
+void Float(base::JsonReader& r, const json& obj, const char* key, float& out, const std::string& at) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_number()) return r.Fail(at + key, "expected a number");
+    out = it->get<float>();
+}
+
+// The host's answer of `method`, or nothing when it is empty.
+std::optional<std::string> Answer(const std::string& cls, const char* method, const char* logPrefix) {
+    auto text = AndroidHelper::CallAndroidStaticString(cls, method);
+    if (!text || text->empty()) return std::nullopt;
+    engine::Log(logPrefix + *text);
+    return text;
+}
+}  // namespace
+
+void PlatformHelper::Call(const char* method, const bridge::Args& args) {
+    AndroidHelper::CallAndroidStatic(AndroidClass(), method, args);
+}
+
+std::string PlatformHelper::GetData() {
+    return AndroidHelper::CallAndroidStaticString(AndroidClass(), "getData").value_or("");
+}
+
+void PlatformHelper::SetData(const std::string& key, const json& val) {
+    AndroidHelper::CallAndroidStatic(AndroidClass(), "setData", {key, ToArg(val)});
+}
+
+CpPlatformHelper::CpPlatformHelper() { instance = this; }
+CpPlatformHelper::~CpPlatformHelper() {
+    if (instance == this) instance = nullptr;
+}
+
+UserInfo CpPlatformHelper::GetUserInfo() {
+    UserInfo& cached = CpDataManager::Instance()->data.info;
+    const auto text = Answer(AndroidClass(), "getUserInfo", "UserInfo=>");
+    if (!text) return cached;
+    base::JsonReader r("getUserInfo");
+    UserInfo info;  // a key the host leaves out clears its field
+    if (const json* root = r.Root(std::string_view(*text))) {
+        r.String(*root, "uid", info.uid, "");
+        r.String(*root, "uname", info.uname, "");
+        r.String(*root, "pic", info.pic, "");
+        Bool(r, *root, "bindWechat", info.bindWechat, "");
+        Bool(r, *root, "bindAlipay", info.bindAlipay, "");
+        Bool(r, *root, "isOld", info.isOld, "");
+    }
+    if (!r.ok()) {
+        engine::LogF("{}; the cached user info is kept", r.error());
+        return cached;
+    }
+    return cached = info;
+}
+
+GameData CpPlatformHelper::GetGameData() {
+    GameData& cached = CpDataManager::Instance()->data.game;
+    const auto text = Answer(AndroidClass(), "getGameData", "GameData=>");
+    if (!text) return cached;
+    base::JsonReader r("getGameData");
+    GameData game = cached;
+    game.totalCash = 0;
+    game.nuserRedData = {};
+    if (const json* root = r.Root(std::string_view(*text))) {
+        Float(r, *root, "totalCash", game.totalCash, "");
+        if (const json* red = r.Object(*root, "nuserRed", "")) {
+            NuserRedData& n = game.nuserRedData;
+            Flag(r, *red, "isNuserRed", n.isNuserRed, "nuserRed.");
+            Float(r, *red, "amount", n.amount, "nuserRed.");
+            Flag(r, *red, "isAutoGet", n.isAutoGet, "nuserRed.");
+            r.Int(*red, "autoGetTime", n.autoGetTime, "nuserRed.");
+            Flag(r, *red, "isPopDouble", n.isPopDouble, "nuserRed.");
+            r.Int(*red, "doubleAutoGetTime", n.doubleAutoGetTime, "nuserRed.");
+            Flag(r, *red, "isAdForDouble", n.isAdForDouble, "nuserRed.");
+        }
+    }
+    if (!r.ok()) {
+        engine::LogF("{}; the cached game data is kept", r.error());
+        return cached;
+    }
+    return cached = game;
+}
+
+}  // namespace game
