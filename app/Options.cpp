@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
@@ -73,6 +74,14 @@ struct Cli {
                           ->check(CLI::IsMember({"offset", "regular"}).description(""))
                           ->default_str("the stored one");
         app.add_flag("--fps", o.fps, "show the frame rate");
+        app.add_option("--renderer", o.renderer, "the window's drawing (auto: software when GL is a software rasteriser)")
+            ->type_name("auto|gpu|software")
+            ->transform(CLI::CheckedTransformer(std::map<std::string, engine::WindowBackend>{
+                                                    {"auto", engine::WindowBackend::Auto},
+                                                    {"gpu", engine::WindowBackend::Gpu},
+                                                    {"software", engine::WindowBackend::Software}})
+                            .description(""))
+            ->default_str("auto");
     }
 };
 

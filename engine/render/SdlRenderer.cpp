@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -405,6 +406,64 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
     return std::make_unique<SdlRenderer>(nullptr, s, r);
 }
 
+namespace {
+using GlGetString = const unsigned char* (*)(unsigned);
+constexpr unsigned kGlRenderer = 0x1F01;
+
+// The GL implementation's name when the renderer draws with GL and it is a software rasteriser.
+std::string SoftwareGlName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (!info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    auto glGetString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (!name) return {};
+    std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (gl.find(soft) != std::string::npos) return gl;
+    return {};
+}
+
+// Without a GPU device node GL can only be a software rasteriser; deciding before GL loads spares the
+// ~80 MB and ~0.1 s its driver costs even when it is let go again.
+bool NoGpuDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return false;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().starts_with("renderD")) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The window's own surface, presented with shared memory: otherwise SDL probes GL to back the surface.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* w, Uint32 vsync) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | vsync);
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* w, const WindowOptions& o) {
+    const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (o.backend == WindowBackend::Auto && NoGpuDevice()) {
+        Log("window renderer: no GPU device; drawing with the software renderer");
+        return CreateSoftwareRenderer(w, vsync);
+    }
+    if (o.backend == WindowBackend::Software) return CreateSoftwareRenderer(w, vsync);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!r) return CreateSoftwareRenderer(w, 0);
+    if (o.backend == WindowBackend::Auto) {
+        if (std::string gl = SoftwareGlName(r); !gl.empty()) {
+            LogF("window renderer: GL is a software rasteriser ({}); drawing with the software renderer", gl);
+            SDL_DestroyRenderer(r);
+            return CreateSoftwareRenderer(w, vsync);
+        }
+    }
+    return r;
+}
+}  // namespace
+
 std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
 #if defined(__linux__)
@@ -435,9 +494,7 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
         LogF("blockpuzzle: cannot open a window ({}): run with --headless, or under xvfb-run", SDL_GetError());
         return nullptr;
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, rflags);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = CreateWindowRenderer(w, o);
     if (!r) {
         LogF("blockpuzzle: cannot draw into the window ({}): run with --headless, or under xvfb-run", SDL_GetError());
         SDL_DestroyWindow(w);

@@ -105,7 +105,7 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
-                             "--help"})
+                             "--renderer auto|gpu|software=auto", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
 }
 
@@ -122,6 +122,7 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--size", "10x10"}, "--size"},
                                           {{"--size", "450"}, "--size"},
                                           {{"--habit", "sideways"}, "--habit"},
+                                          {{"--renderer", "gl"}, "--renderer"},
                                           {{"--font", ""}, "--font"},
                                           {{"--screenshot"}, "--screenshot"},
                                           {{"--script", "x.jsonl"}, "--headless"}}) {
