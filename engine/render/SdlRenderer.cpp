@@ -305,15 +305,54 @@ void SdlRenderer::Clear(Color color) {
     Queued();
 }
 
+namespace {
+// dst = dst * (1 - a) + c * a on every byte of a 32-bit pixel, two bytes per multiply: the colour is
+// mapped to the surface's own format, and its full alpha byte gives the usual a + dst.a * (1 - a).
+void BlendFillSurface(SDL_Surface* s, const SDL_Rect& r, Color32 c) {
+    const Uint32 mapped = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+    const Uint32 a = c.a + (c.a >> 7), keep = 256 - a;  // 0..256
+    const Uint32 evenSrc = (mapped & 0x00FF00FF) * a, oddSrc = ((mapped >> 8) & 0x00FF00FF) * a;
+    const int w = r.w;  // a local, so the stores cannot alias it and the loop vectorises
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + r.x;
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 even = (((p & 0x00FF00FF) * keep + evenSrc) >> 8) & 0x00FF00FF;
+            const Uint32 odd = (((p >> 8) & 0x00FF00FF) * keep + oddSrc) & 0xFF00FF00;
+            row[x] = even | odd;
+        }
+    }
+}
+}  // namespace
+
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Color32 c = Color32::From(color);
     if (c.a == 0) return;
+    if (surface_ && c.a != 255 && surface_->format->BytesPerPixel == 4) return BlendFillDirect(rect, c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // An opaque fill is a plain store; blending it costs software rendering ~25x as much.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(renderer_, &r);
     Queued();
+}
+
+void SdlRenderer::BlendFillDirect(const Rect& rect, Color32 c) {
+    SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)), 0, 0};
+    r.w = static_cast<int>(std::lround(rect.x + rect.width)) - r.x;
+    r.h = static_cast<int>(std::lround(rect.y + rect.height)) - r.y;
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (hasClip()) {
+        Rect cl = currentClip();
+        SDL_Rect cr{static_cast<int>(cl.x), static_cast<int>(cl.y), static_cast<int>(cl.width), static_cast<int>(cl.height)};
+        SDL_IntersectRect(&bounds, &cr, &bounds);
+    }
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+    if (queued_) {
+        SDL_RenderFlush(renderer_);  // keep the order of what came before
+        queued_ = false;
+    }
+    BlendFillSurface(surface_, r, c);
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg,
