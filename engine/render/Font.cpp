@@ -70,7 +70,8 @@ void Append(std::string& out, char32_t cp) {
 }  // namespace utf8
 
 namespace {
-constexpr int kAtlasWidth = 1024, kAtlasStartHeight = 512, kAtlasMaxHeight = 4096;
+// A size holds a few labels' glyphs: its atlas starts at 256 KB and doubles its height as glyphs come.
+constexpr int kAtlasWidth = 1024, kAtlasStartHeight = 64, kAtlasMaxHeight = 4096;
 
 struct Registry {
     std::string overridePath;
