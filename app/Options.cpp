@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
@@ -80,6 +81,14 @@ struct Cli {
         app.add_option("--host", host, "the simulated phone host, or none (desktop: videos granted at once)")
             ->type_name("sim|none")
             ->check(CLI::IsMember({"sim", "none"}).description(""));
+        app.add_option("--renderer", o.renderer, "the window's drawing (auto: software when GL is a software rasteriser)")
+            ->type_name("auto|gpu|software")
+            ->transform(CLI::CheckedTransformer(std::map<std::string, engine::WindowBackend>{
+                                                    {"auto", engine::WindowBackend::Auto},
+                                                    {"gpu", engine::WindowBackend::Gpu},
+                                                    {"software", engine::WindowBackend::Software}})
+                            .description(""))
+            ->default_str("auto");
     }
 };
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/Renderer.h"
+
 struct Options {
     bool headless = false;
     bool demo = false;  // the widget test bed instead of the game
@@ -14,6 +16,7 @@ struct Options {
     std::string screenshot;  // PNG of the last frame, written at exit
     std::string font;        // font file instead of the fontconfig match
     int windowWidth = 450, windowHeight = 800;
+    engine::WindowBackend renderer = engine::WindowBackend::Auto;
     std::string script;          // automation script ("-": standard input); needs --headless
     std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)
     bool fps = false;  // frame-rate read-out

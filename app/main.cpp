@@ -11,6 +11,7 @@
 #include "app/Registry.h"
 #include "app/Scenes.h"
 #include "app/StdinLines.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     engine::LogF("blockpuzzle starting; data in {}", dataDir);
     engine::DataDir::Set(dataDir);
     if (options->timeUrl) TamoFramework::TimeManager::SetTimeSourceUrl(*options->timeUrl);
+    engine::Audio::OpenInBackground();
 
     // The backend first: with no display the run stops here, before anything is loaded or saved.
     std::unique_ptr<engine::Renderer> renderer;
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
         engine::WindowOptions window;
         window.width = options->windowWidth;
         window.height = options->windowHeight;
+        window.backend = options->renderer;
         renderer = engine::MakeWindowRenderer(window);
     } else if (!options->screenshot.empty()) {
         renderer = engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height());

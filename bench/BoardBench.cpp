@@ -1,12 +1,14 @@
 // The rules core against a plain 64-bit bitboard in the same binary: the placement search per catalogue
-// shape on half-full boards, and whole simulated games on one core.
+// shape on half-full boards, and whole simulated games on one core (items/s are moves per second).
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <chrono>
 #include <vector>
 
 #include "game/rules/Board.h"
 #include "game/rules/Generation.h"
+#include "game/rules/Scoring.h"
 #include "game/rules/SettingsJson.h"
 #include "game/rules/Simulator.h"
 
@@ -111,47 +113,78 @@ void BM_CheckPutBlockAllShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckPutBlockAllShapes);
 
-// A bare random game on a bitboard: uniform shapes from the catalogue, no brackets, no scoring, a random
-// free placement by the reference search, lines cleared; ends when none of three shapes fits. The
-// ceiling for the simulator's games per second.
-void BM_BareBitboardGames(benchmark::State& state) {
-    const auto& d = D();
-    std::int64_t game = 0, moves = 0;
-    for (auto _ : state) {
-        SplitMixRandom rng(GameSeed(7, game++));
-        Mask board = 0;
-        const Shape* tray[3];
-        int left = 0;
-        while (true) {
-            if (left == 0) {
-                for (auto& t : tray) t = &d.shapes[static_cast<std::size_t>(rng.Range(0, static_cast<int>(d.shapes.size())))];
-                left = 3;
-            }
-            int slot = -1, tl = -1;
-            for (int k = 0; k < left && tl < 0; ++k) {
-                slot = rng.Range(0, left);
-                tl = BitboardSearch(*tray[slot], board, rng);
-            }
-            if (tl < 0) break;
-            board |= tray[slot]->mask << tl;
-            tray[slot] = tray[--left];
-            Mask full = 0;
-            std::uint8_t cols = 0xFF;
-            for (int r = 0; r < 8; ++r) {
-                auto byte = static_cast<std::uint8_t>(board >> (r * 8));
-                if (byte == 0xFF) full |= Mask{0xFF} << (r * 8);
-                cols &= byte;
-            }
-            for (int c = 0; c < 8; ++c)
-                if ((cols >> c) & 1) full |= Mask{0x0101010101010101ull} << c;
-            board &= ~full;
-            ++moves;
-        }
+// Reference: a minimal bitboard player of the simulator's game. The same generator (shapes, weights by
+// score), scoring, random source and policy (uniform over every free placement in the tray), with the
+// placement search, the clear and the stop rule written out on a bare 64-bit mask. It plays the very
+// games the simulator plays: moves/game must agree, and the figure is the time per move.
+// A top-left is free when no cell of the shape, shifted there, meets the board: one shift per cell.
+Mask FreeTopLefts(const Shape& s, Mask board) {
+    Mask valid = 0;
+    for (int i = 0; i <= 8 - s.row; ++i) valid |= ((Mask{1} << (9 - s.column)) - 1) << (i * 8);
+    Mask hit = 0;
+    for (Mask cells = s.mask; cells; cells &= cells - 1) hit |= board >> std::countr_zero(cells);
+    return valid & ~hit;
+}
+
+Mask FullLinesOf(Mask board) {
+    Mask full = 0, cols = ~Mask{0};
+    for (int r = 0; r < 8; ++r) {
+        if (((board >> (r * 8)) & 0xFF) == 0xFF) full |= Mask{0xFF} << (r * 8);
+        cols &= board >> (r * 8);
     }
-    state.SetItemsProcessed(game);
+    for (int c = 0; c < 8; ++c)
+        if ((cols >> c) & 1) full |= Mask{0x0101010101010101ull} << c;
+    return full;
+}
+
+int LineCount(Mask full) {
+    int n = 0;
+    for (int r = 0; r < 8; ++r) n += ((full >> (r * 8)) & 0xFF) == 0xFF;
+    for (int c = 0; c < 8; ++c) n += ((full >> c) & 0x0101010101010101ull) == 0x0101010101010101ull;
+    return n;
+}
+
+// One game; returns its moves.
+int PlayMinimal(const Generator& gen, std::uint64_t seed) {
+    SplitMixRandom rng(seed);
+    Mask board = 0;
+    int score = 0, left = 0, moves = 0;
+    ComboCounter combo;
+    CrushCounters counters;
+    const Shape* tray[kTraySize];
+    auto deal = [&] {
+        auto ids = gen.GetWeight(score, rng);
+        left = 0;
+        for (int i = 0; i < kTraySize; ++i) left += (tray[i] = ids[i] >= 0 ? gen.ShapeOf(ids[i]) : nullptr) != nullptr;
+    };
+    deal();
+    while (true) {
+        Mask fits[kTraySize];
+        int total = 0;
+        for (int i = 0; i < kTraySize; ++i) total += std::popcount(fits[i] = tray[i] ? FreeTopLefts(*tray[i], board) : 0);
+        if (total == 0) return moves;
+        int k = rng.Range(0, total), slot = 0;
+        while (k >= std::popcount(fits[slot])) k -= std::popcount(fits[slot++]);
+        Mask f = fits[slot];
+        for (; k > 0; --k) f &= f - 1;
+        board |= tray[slot]->mask << std::countr_zero(f);
+        const Mask full = FullLinesOf(board);
+        board &= ~full;
+        score += StatisScore(tray[slot]->cells, LineCount(full), combo, counters).score;
+        tray[slot] = nullptr;
+        if (--left == 0) deal();
+        ++moves;
+    }
+}
+
+void BM_MinimalBitboardGames(benchmark::State& state) {
+    const Generator gen(D().catalogue, D().brackets);
+    std::int64_t game = 0, moves = 0;
+    for (auto _ : state) moves += PlayMinimal(gen, GameSeed(7, game++));
+    state.SetItemsProcessed(moves);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(std::max<std::int64_t>(1, game));
 }
-BENCHMARK(BM_BareBitboardGames);
+BENCHMARK(BM_MinimalBitboardGames);
 
 void SimGames(benchmark::State& state, SimPolicy policy) {
     const auto& d = D();
@@ -163,7 +196,7 @@ void SimGames(benchmark::State& state, SimPolicy policy) {
         moves += g.moves;
         benchmark::DoNotOptimize(g.curScore);
     }
-    state.SetItemsProcessed(game);
+    state.SetItemsProcessed(moves);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(std::max<std::int64_t>(1, game));
 }
 void BM_SimRandomGames(benchmark::State& state) { SimGames(state, SimPolicy::Random); }
@@ -171,4 +204,34 @@ void BM_SimGreedyGames(benchmark::State& state) { SimGames(state, SimPolicy::Gre
 BENCHMARK(BM_SimRandomGames);
 BENCHMARK(BM_SimGreedyGames);
 
+}  // namespace
+
+namespace {
+// The simulator's random games against the minimal player's, the same 2000 games each, alternating in
+// one run: ratio is the simulator's moves per second over the minimal player's (target 0.66 or more).
+void BM_SimAgainstMinimalPlayer(benchmark::State& state) {
+    const Generator gen(D().catalogue, D().brackets);
+    Game g(gen);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration simTime{}, minimalTime{};
+    std::int64_t simMoves = 0, minimalMoves = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < 2000; ++i) {
+            PlayOne(g, SimPolicy::Random, GameSeed(7, i));
+            simMoves += g.moves;
+        }
+        auto t1 = Clock::now();
+        for (int i = 0; i < 2000; ++i) minimalMoves += PlayMinimal(gen, GameSeed(7, i));
+        minimalTime += Clock::now() - t1;
+        simTime += t1 - t0;
+    }
+    const double simNs = std::chrono::duration<double, std::nano>(simTime).count() / static_cast<double>(simMoves);
+    const double minimalNs = std::chrono::duration<double, std::nano>(minimalTime).count() / static_cast<double>(minimalMoves);
+    state.counters["sim_ns/move"] = simNs;
+    state.counters["minimal_ns/move"] = minimalNs;
+    state.counters["ratio"] = minimalNs / simNs;
+    state.counters["same_games"] = simMoves == minimalMoves;
+}
+BENCHMARK(BM_SimAgainstMinimalPlayer)->Unit(benchmark::kMillisecond);
 }  // namespace

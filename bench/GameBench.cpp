@@ -1,7 +1,9 @@
 // The board in the game scene: one drag frame (landing squares and line preview) and one whole put,
-// against the same work done on bare masks in the same binary.
+// each against the same work done on bare values and masks in the same binary.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Loop.h"
@@ -16,6 +18,8 @@
 #include "game/GameTemplates.h"
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
+#include "game/rules/Board.h"
+#include "game/rules/Scoring.h"
 
 using namespace game;
 
@@ -54,16 +58,42 @@ void BM_DragFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kNanosecond);
 
-// Reference: the landing as a mask and the preview lines of it, on the same board.
+// Reference: the same drag on bare values. Each cube's landing square found from its position on the
+// regular grid (the nearest square, then the point inside it), the landing as a mask, whether it is
+// free, and the preview lines of it, on the same board and geometry.
 void BM_DragFrameMasks(benchmark::State& state) {
+    GameField& field = StartGame();
+    const engine::Vec3 origin = field.GetSquares()[0]->transform()->position();
+    const float pitch = field.GetSquares()[1]->transform()->position().x - origin.x;
+    const float half = pitch / 2;
     rules::Mask filled = 0;
     for (int id = 0; id < 64; ++id)
         if ((id / 8) % 2 == 0 && id % 8 > 1) filled |= rules::Mask{1} << id;
-    const rules::Mask landA = 0b11 | (0b11ull << 8), landB = landA << 16;
+    // The 2x2 square's cubes over squares 0 and 16, as in BM_DragFrame.
+    auto cubesAt = [&](int square) {
+        std::array<engine::Vec2, 4> p;
+        for (int k = 0; k < 4; ++k)
+            p[static_cast<std::size_t>(k)] = {origin.x + pitch * static_cast<float>(square % 8 + k % 2),
+                                              origin.y - pitch * static_cast<float>(square / 8 + k / 2)};
+        return p;
+    };
+    const auto a = cubesAt(0), b = cubesAt(16);
+    engine::ResetWorld();
     bool flip = false;
     for (auto _ : state) {
-        rules::Mask land = (flip = !flip) ? landA : landB;
-        bool free = (land & filled) == 0;
+        const auto& cubes = (flip = !flip) ? a : b;
+        rules::Mask land = 0;
+        bool valid = true;
+        for (const engine::Vec2& p : cubes) {
+            const int col = static_cast<int>(std::floor((p.x - origin.x) / pitch + 0.5f));
+            const int row = static_cast<int>(std::floor((origin.y - p.y) / pitch + 0.5f));
+            const bool inside = col >= 0 && col < 8 && row >= 0 && row < 8 &&
+                                std::fabs(p.x - (origin.x + pitch * static_cast<float>(col))) <= half &&
+                                std::fabs(p.y - (origin.y - pitch * static_cast<float>(row))) <= half;
+            valid = valid && inside;
+            if (inside) land |= rules::Mask{1} << (row * 8 + col);
+        }
+        bool free = valid && (land & filled) == 0;
         benchmark::DoNotOptimize(free);
         benchmark::DoNotOptimize(rules::PreviewLines(filled, land));
     }
@@ -90,5 +120,19 @@ void BM_WholePut(benchmark::State& state) {
     engine::ResetWorld();
 }
 BENCHMARK(BM_WholePut)->Unit(benchmark::kMicrosecond);
+
+// Reference: the same put in the rules core alone: the clear and the score on the board's masks.
+void BM_WholePutRules(benchmark::State& state) {
+    rules::ComboCounter combo;
+    rules::CrushCounters counters;
+    for (auto _ : state) {
+        rules::Board board;
+        board.filled = 0x7F;  // squares 0-6
+        rules::CrushResult crush = rules::PutAndCrush(board, rules::Mask{1} << 7);
+        benchmark::DoNotOptimize(rules::StatisScore(1, crush.crushCount, combo, counters));
+        benchmark::DoNotOptimize(board);
+    }
+}
+BENCHMARK(BM_WholePutRules)->Unit(benchmark::kNanosecond);
 
 }  // namespace

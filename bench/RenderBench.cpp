@@ -1,9 +1,12 @@
 // One offscreen 720 x 1280 frame of the widget demo loaded up to ~150 sprites and 30 labels, with the
-// software renderer: update only, draw only and the whole frame. Reference: the same number of plain
-// texture copies sent straight to the backend, so the ratio shows what the scene walk and UI add.
+// software renderer: update only, draw only and the whole frame. Reference: the frame's own backend
+// calls replayed straight to the backend, so the ratio shows what the scene walk and UI add.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -13,7 +16,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
@@ -89,23 +91,73 @@ void BM_DemoWholeFrameScrolling(benchmark::State& state) {
     RenderSystem::Shutdown();
 }
 
-// Reference: clear, then as many plain copies of 70 px blocks and label-sized textures as the demo
-// draws, straight to the backend.
-void BM_ReferencePlainCopies(benchmark::State& state) {
-    Counts c = BuildLoadedDemo();
-    ResetWorld();
-    Renderer& r = RenderSystem::renderer();
-    SpritePtr block = Sprites::Block(0);
-    auto label = Texture::Create(PixelImage{120, 40, std::vector<std::uint8_t>(120 * 40 * 4, 200)});
-    for (auto _ : state) {
-        r.Clear(Color::Hex(0x16213E));
-        for (int i = 0; i < c.sprites; ++i)
-            r.DrawTexture(*block->texture, &block->rect, {float(40 + (i % 9) * 70), float(100 + (i / 9) * 60), 70, 70});
-        for (int i = 0; i < c.labels; ++i)
-            r.DrawTexture(*label, nullptr, {float(60 + (i % 5) * 120), float(700 + (i / 5) * 50), 120, 40});
-        r.Present();
+// Records what a frame asks of the backend while passing it on, so the same calls can be replayed.
+class Recorder final : public Renderer {
+public:
+    explicit Recorder(std::unique_ptr<Renderer> inner) : inner_(std::move(inner)) {}
+    void Replay() {
+        for (auto& op : ops_) op(*inner_);
     }
+    void Record(bool on) { recording_ = on; }
+
+    const char* name() const override { return "recorder"; }
+    bool drawsPixels() const override { return true; }
+    void SetLogicalSize(int width, int height) override { inner_->SetLogicalSize(width, height); }
+    int logicalWidth() const override { return inner_->logicalWidth(); }
+    int logicalHeight() const override { return inner_->logicalHeight(); }
+    void Clear(Color c) override { Do([=](Renderer& r) { r.Clear(c); }); }
+    void FillRect(const Rect& rect, Color c) override { Do([=](Renderer& r) { r.FillRect(rect, c); }); }
+    void DrawTexture(const Texture& t, const IntRect* src, const Rect& dst, float rot, Color tint,
+                     std::uint8_t flip) override {
+        std::optional<IntRect> s = src ? std::optional(*src) : std::nullopt;
+        Do([=, &t](Renderer& r) { r.DrawTexture(t, s ? &*s : nullptr, dst, rot, tint, flip); });
+    }
+    void DrawGeometry(const Texture* t, std::span<const Vertex> v, std::span<const int> i) override {
+        Do([t, v = std::vector(v.begin(), v.end()), i = std::vector(i.begin(), i.end())](Renderer& r) {
+            r.DrawGeometry(t, v, i);
+        });
+    }
+    void Present() override { Do([](Renderer& r) { r.Present(); }); }
+    bool ReadPixels(PixelImage& out) override { return inner_->ReadPixels(out); }
+
+protected:
+    // Clips arrive intersected already: one level on the inner backend gives the same clip.
+    void ApplyClip(const IntRect* clip) override {
+        std::optional<IntRect> c = clip ? std::optional(*clip) : std::nullopt;
+        Do([c](Renderer& r) {
+            while (r.hasClip()) r.PopClip();
+            if (c) r.PushClip({float(c->x), float(c->y), float(c->w), float(c->h)});
+        });
+    }
+
+private:
+    template <class F>
+    void Do(F op) {
+        op(*inner_);
+        if (recording_) ops_.emplace_back(std::move(op));
+    }
+    std::unique_ptr<Renderer> inner_;
+    std::vector<std::function<void(Renderer&)>> ops_;
+    bool recording_ = false;
+};
+
+// Reference, a lower bound for the draw: the very backend calls of one demo frame (its glyph
+// textures, images, fills and clips), replayed straight to the backend without the scene walk.
+void BM_ReferenceReplayedFrame(benchmark::State& state) {
+    Counts c = BuildLoadedDemo();
+    auto recorder = std::make_unique<Recorder>(MakeOffscreenRenderer(Screen::width(), Screen::height()));
+    Recorder* rec = recorder.get();
+    RenderSystem::Install(std::move(recorder));
+    for (int i = 0; i < 3; ++i) Loop::Frame(1.f / 60);  // uploads and baked copies settle
+    RenderSystem::SetEnabled(false);
+    Loop::Frame(1.f / 60);  // the updates of the recorded frame
+    RenderSystem::SetEnabled(true);
+    rec->Record(true);
+    RenderSystem::RenderFrame();
+    rec->Record(false);
+    for (auto _ : state) rec->Replay();
     Report(state, c);
+    ResetWorld();
     RenderSystem::Shutdown();
 }
 
@@ -114,6 +166,6 @@ BP_MEDIAN(BM_DemoUpdateOnly);
 BP_MEDIAN(BM_DemoDrawOnly);
 BP_MEDIAN(BM_DemoWholeFrame);
 BP_MEDIAN(BM_DemoWholeFrameScrolling);
-BP_MEDIAN(BM_ReferencePlainCopies);
+BP_MEDIAN(BM_ReferenceReplayedFrame);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #if BP_HAVE_ALSA
@@ -22,8 +24,10 @@ constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
 
 struct State {
-    bool open = false;
+    std::atomic<bool> open = false;
+    std::atomic<bool> opening = false;  // a background open is in flight
     bool tried = false;
+    std::thread opener;
     std::vector<std::uint64_t> holders;  // voice per channel, 0 = none
     std::vector<AudioClip*> clips;
     std::uint64_t lastVoice = 0;
@@ -37,13 +41,10 @@ State& S() {
 #if BP_HAVE_ALSA
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 #endif
-}  // namespace
 
-bool Audio::Open() {
+// Loading the sound servers' libraries and probing devices takes ~0.1 s even when there is none.
+bool OpenDevice() {
     State& s = S();
-    if (s.open) return true;
-    if (s.tried) return false;
-    s.tried = true;
 #if BP_HAVE_ALSA
     snd_lib_error_set_handler(QuietAlsa);
 #endif
@@ -62,10 +63,39 @@ bool Audio::Open() {
     return true;
 }
 
+void JoinOpener() {
+    State& s = S();
+    if (s.opener.joinable()) s.opener.join();
+    s.opening = false;
+}
+}  // namespace
+
+void Audio::OpenInBackground() {
+    State& s = S();
+    if (s.open || s.tried) return;
+    s.tried = true;
+    s.opening = true;
+    s.opener = std::thread([&s] {
+        OpenDevice();
+        s.opening = false;
+    });
+}
+
+bool Audio::Open() {
+    State& s = S();
+    if (s.open) return true;
+    if (s.opening) return false;  // the game never waits for the device
+    JoinOpener();
+    if (s.tried) return false;
+    s.tried = true;
+    return OpenDevice();
+}
+
 bool Audio::available() { return S().open; }
 
 void Audio::Close() {
     State& s = S();
+    JoinOpener();
     if (s.open) {
         Mix_HaltChannel(-1);
         for (AudioClip* c : s.clips) c->ReleaseChunk();

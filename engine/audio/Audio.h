@@ -12,6 +12,9 @@ public:
     // Opens the device if it is not open yet; false when running silent. A failed open is tried only
     // once (one log line) until Close().
     static bool Open();
+    // Starts opening the device on a thread; until it is done, Open() answers false at once and sounds
+    // started meanwhile run silent. Start-up calls it so the first frames never wait for the device.
+    static void OpenInBackground();
     static bool available();  // a device is open
     // Stops every sound and closes the device; the next use opens it again (tests switch drivers).
     static void Close();

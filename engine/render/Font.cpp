@@ -70,15 +70,34 @@ void Append(std::string& out, char32_t cp) {
 }  // namespace utf8
 
 namespace {
-constexpr int kAtlasWidth = 1024, kAtlasStartHeight = 512, kAtlasMaxHeight = 4096;
+// A size holds a few labels' glyphs: its atlas starts at 256 KB and doubles its height as glyphs come.
+constexpr int kAtlasWidth = 1024, kAtlasStartHeight = 64, kAtlasMaxHeight = 4096;
 
 struct Registry {
     std::string overridePath;
     std::string resolved;
     bool resolvedOnce = false;
-    std::map<int, std::shared_ptr<Font>> bySize;
+    struct Cached {
+        std::shared_ptr<Font> font;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<int, Cached> bySize;
+    std::uint64_t useClock = 0;
     bool failureLogged = false;
 };
+// Sizes kept open; beyond it the least recently asked size nobody holds is closed with its atlas.
+constexpr std::size_t kCachedSizes = 12;
+
+void EvictUnheldSizes(Registry& r) {
+    while (r.bySize.size() > kCachedSizes) {
+        auto oldest = r.bySize.end();
+        for (auto it = r.bySize.begin(); it != r.bySize.end(); ++it)
+            if (it->second.font.use_count() == 1 && (oldest == r.bySize.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == r.bySize.end()) return;  // every size is in use
+        r.bySize.erase(oldest);
+    }
+}
 Registry& Reg() {
     static Registry r;
     return r;
@@ -125,7 +144,10 @@ std::string Font::DefaultPath() {
 std::shared_ptr<Font> Font::Get(int pixelSize) {
     Registry& r = Reg();
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (auto it = r.bySize.find(pixelSize); it != r.bySize.end()) return it->second;
+    if (auto it = r.bySize.find(pixelSize); it != r.bySize.end()) {
+        it->second.lastUse = ++r.useClock;
+        return it->second.font;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (!r.failureLogged) LogF("font: cannot start the font library: {}", TTF_GetError());
         r.failureLogged = true;
@@ -147,7 +169,8 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
         return nullptr;
     }
     auto font = std::shared_ptr<Font>(new Font(f, pixelSize, path));
-    r.bySize[pixelSize] = font;
+    r.bySize[pixelSize] = {font, ++r.useClock};
+    EvictUnheldSizes(r);
     return font;
 }
 

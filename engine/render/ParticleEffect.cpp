@@ -17,9 +17,24 @@ constexpr int kSpritePixels = 16;
 constexpr float kRad2Deg = 180.f / Mathf::PI;
 }  // namespace
 
+// The active effects at and under `go`, in hierarchy order; the objects drawing an effect's own
+// particles hold no effects and are not searched.
+void ParticleEffect::CollectFamily(GameObject* go, std::vector<ParticleEffect*>& out) {
+    if (!go->activeInHierarchy()) return;
+    const std::size_t here = out.size();
+    for (ParticleEffect* e : go->GetComponents<ParticleEffect>()) out.push_back(e);
+    for (Transform* child : go->transform()->children()) {
+        GameObject* c = child->gameObject();
+        if (std::none_of(out.begin() + static_cast<std::ptrdiff_t>(here), out.end(),
+                         [c](const ParticleEffect* e) { return e->container_ == c; }))
+            CollectFamily(c, out);
+    }
+}
+
 std::vector<ParticleEffect*> ParticleEffect::Family(bool withChildren) {
     if (!withChildren) return {this};
-    auto family = gameObject()->GetComponentsInChildren<ParticleEffect>(false);
+    std::vector<ParticleEffect*> family;
+    CollectFamily(gameObject(), family);
     if (family.empty()) family.push_back(this);  // an inactive effect still answers for itself
     return family;
 }
@@ -173,10 +188,10 @@ void ParticleEffect::Sync() {
         go->SetLayer(gameObject()->layer());
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->SetSortingOrder(sortingOrder);
-        pool_.push_back(go);
+        pool_.push_back({go, sr});
     }
     for (std::size_t i = 0; i < pool_.size(); ++i) {
-        GameObject* go = pool_[i];
+        auto [go, sr] = pool_[i];
         if (i >= particles_.size()) {
             if (go->activeSelf()) go->SetActive(false);
             continue;
@@ -189,7 +204,6 @@ void ParticleEffect::Sync() {
         t->SetLocalPosition({p.position.x, p.position.y, 0});
         t->SetLocalRotationZ(p.rotation * kRad2Deg);
         t->SetLocalScale({size / lookSize, size / lookSize, 1});
-        auto* sr = go->GetComponent<SpriteRenderer>();
         sr->SetSprite(look);
         sr->SetSortingOrder(sortingOrder);
         sr->SetColor(Color(1, 1, 1, main.fadeOut ? 1 - life : 1));

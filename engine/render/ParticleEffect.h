@@ -91,9 +91,14 @@ private:
     void CheckStopped();
     void Sync();
     std::vector<ParticleEffect*> Family(bool withChildren);
+    static void CollectFamily(GameObject* go, std::vector<ParticleEffect*>& out);
 
     std::vector<Particle> particles_;
-    std::vector<GameObject*> pool_;  // children drawing the particles, reused
+    struct Pooled {
+        GameObject* object;
+        SpriteRenderer* renderer;
+    };
+    std::vector<Pooled> pool_;  // children drawing the particles, reused
     GameObject* container_ = nullptr;
     SpritePtr baked_;
     bool playing_ = false, emitting_ = false;

@@ -136,8 +136,12 @@ private:
 // Factories. The window and offscreen ones return null with one log line when SDL cannot give them.
 std::unique_ptr<Renderer> MakeNullRenderer();
 std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height);
+// Auto takes the software renderer when the GL one is a software rasteriser: it starts faster and uses
+// a fraction of the memory there.
+enum class WindowBackend { Auto, Gpu, Software };
 struct WindowOptions {
     int width = 450, height = 800;  // window size in screen points
+    WindowBackend backend = WindowBackend::Auto;
     bool vsync = true;
     bool visible = true;
     std::string title = "Block Puzzle";

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -304,15 +305,54 @@ void SdlRenderer::Clear(Color color) {
     Queued();
 }
 
+namespace {
+// dst = dst * (1 - a) + c * a on every byte of a 32-bit pixel, two bytes per multiply: the colour is
+// mapped to the surface's own format, and its full alpha byte gives the usual a + dst.a * (1 - a).
+void BlendFillSurface(SDL_Surface* s, const SDL_Rect& r, Color32 c) {
+    const Uint32 mapped = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+    const Uint32 a = c.a + (c.a >> 7), keep = 256 - a;  // 0..256
+    const Uint32 evenSrc = (mapped & 0x00FF00FF) * a, oddSrc = ((mapped >> 8) & 0x00FF00FF) * a;
+    const int w = r.w;  // a local, so the stores cannot alias it and the loop vectorises
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + r.x;
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 even = (((p & 0x00FF00FF) * keep + evenSrc) >> 8) & 0x00FF00FF;
+            const Uint32 odd = (((p >> 8) & 0x00FF00FF) * keep + oddSrc) & 0xFF00FF00;
+            row[x] = even | odd;
+        }
+    }
+}
+}  // namespace
+
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Color32 c = Color32::From(color);
     if (c.a == 0) return;
+    if (surface_ && c.a != 255 && surface_->format->BytesPerPixel == 4) return BlendFillDirect(rect, c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // An opaque fill is a plain store; blending it costs software rendering ~25x as much.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(renderer_, &r);
     Queued();
+}
+
+void SdlRenderer::BlendFillDirect(const Rect& rect, Color32 c) {
+    SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)), 0, 0};
+    r.w = static_cast<int>(std::lround(rect.x + rect.width)) - r.x;
+    r.h = static_cast<int>(std::lround(rect.y + rect.height)) - r.y;
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (hasClip()) {
+        Rect cl = currentClip();
+        SDL_Rect cr{static_cast<int>(cl.x), static_cast<int>(cl.y), static_cast<int>(cl.width), static_cast<int>(cl.height)};
+        SDL_IntersectRect(&bounds, &cr, &bounds);
+    }
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+    if (queued_) {
+        SDL_RenderFlush(renderer_);  // keep the order of what came before
+        queued_ = false;
+    }
+    BlendFillSurface(surface_, r, c);
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg,
@@ -405,6 +445,64 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
     return std::make_unique<SdlRenderer>(nullptr, s, r);
 }
 
+namespace {
+using GlGetString = const unsigned char* (*)(unsigned);
+constexpr unsigned kGlRenderer = 0x1F01;
+
+// The GL implementation's name when the renderer draws with GL and it is a software rasteriser.
+std::string SoftwareGlName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (!info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    auto glGetString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (!name) return {};
+    std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (gl.find(soft) != std::string::npos) return gl;
+    return {};
+}
+
+// Without a GPU device node GL can only be a software rasteriser; deciding before GL loads spares the
+// ~80 MB and ~0.1 s its driver costs even when it is let go again.
+bool NoGpuDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return false;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().starts_with("renderD")) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The window's own surface, presented with shared memory: otherwise SDL probes GL to back the surface.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* w, Uint32 vsync) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | vsync);
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* w, const WindowOptions& o) {
+    const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (o.backend == WindowBackend::Auto && NoGpuDevice()) {
+        Log("window renderer: no GPU device; drawing with the software renderer");
+        return CreateSoftwareRenderer(w, vsync);
+    }
+    if (o.backend == WindowBackend::Software) return CreateSoftwareRenderer(w, vsync);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!r) return CreateSoftwareRenderer(w, 0);
+    if (o.backend == WindowBackend::Auto) {
+        if (std::string gl = SoftwareGlName(r); !gl.empty()) {
+            LogF("window renderer: GL is a software rasteriser ({}); drawing with the software renderer", gl);
+            SDL_DestroyRenderer(r);
+            return CreateSoftwareRenderer(w, vsync);
+        }
+    }
+    return r;
+}
+}  // namespace
+
 std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
 #if defined(__linux__)
@@ -435,9 +533,7 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
         LogF("blockpuzzle: cannot open a window ({}): run with --headless, or under xvfb-run", SDL_GetError());
         return nullptr;
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, rflags);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = CreateWindowRenderer(w, o);
     if (!r) {
         LogF("blockpuzzle: cannot draw into the window ({}): run with --headless, or under xvfb-run", SDL_GetError());
         SDL_DestroyWindow(w);

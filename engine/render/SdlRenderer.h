@@ -39,6 +39,8 @@ private:
     // Tinted or resized regions are baked once into their own surface and reused while drawn.
     bool BlitDirect(const Texture& texture, Uploaded& up, const IntRect& src, const Rect& dst, Color32 tint);
     SDL_Surface* Variant(const Texture& texture, Uploaded& up, const IntRect& src, int w, int h, Color32 tint);
+    // Offscreen translucent fills blend in place: the renderer's blended fill is several times slower.
+    void BlendFillDirect(const Rect& rect, Color32 c);
     void Queued() { queued_ = true; }
 
     SDL_Window* window_;

@@ -99,7 +99,10 @@ void Text::Draw(const DrawContext& ctx) {
     float scale = std::sqrt(m.a * m.a + m.b * m.b);
     if (scale <= 0) return;
     Vec2 size = rt->size();
-    if (dirty_ || std::fabs(scale - builtScale_) > 1e-3f || !(size == builtSize_) ||
+    // While the scale moves the texture is stretched; it is rasterised again once the scale rests.
+    const bool scaleMoving = std::fabs(scale - lastScale_) > 1e-3f;
+    lastScale_ = scale;
+    if (dirty_ || (!scaleMoving && std::fabs(scale - builtScale_) > 1e-3f) || !(size == builtSize_) ||
         !(color_.WithAlpha(1) == builtColor_))
         Relayout(scale, size);
     if (!texture_) return;
@@ -111,10 +114,11 @@ void Text::Draw(const DrawContext& ctx) {
     Rect dst;
     if (draw::AxisAligned(m, local, dst)) {
         // Whole pixels: the texture was rasterised for them.
+        const float stretch = scale / builtScale_;
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
-        dst.width = static_cast<float>(texture_->width());
-        dst.height = static_cast<float>(texture_->height());
+        dst.width = static_cast<float>(texture_->width()) * stretch;
+        dst.height = static_cast<float>(texture_->height()) * stretch;
         ctx.renderer.DrawTexture(*texture_, nullptr, dst, 0, tint);
     } else {
         draw::Quad(ctx.renderer, texture_.get(), m, local, {0, 0, 1, 1}, Color32::From(tint));

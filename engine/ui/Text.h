@@ -53,6 +53,7 @@ private:
     float builtScale_ = 0;
     Vec2 builtSize_;
     Color builtColor_;
+    float lastScale_ = 0;  // at the previous draw: a scale that moves (an animation) scales the texture
     std::shared_ptr<Texture> texture_;
     Rect texBox_;  // the texture's placement from the rect's top-left corner, canvas units, y down
 };

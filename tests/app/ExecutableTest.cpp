@@ -105,7 +105,8 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
-                             "--edition reward|plain=host.json", "--host sim|none=sim", "--help"})
+                             "--edition reward|plain=host.json", "--host sim|none=sim",
+                             "--renderer auto|gpu|software=auto", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
 }
 
@@ -124,6 +125,7 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--habit", "sideways"}, "--habit"},
                                           {{"--edition", "gold"}, "--edition"},
                                           {{"--host", "phone"}, "--host"},
+                                          {{"--renderer", "gl"}, "--renderer"},
                                           {{"--font", ""}, "--font"},
                                           {{"--screenshot"}, "--screenshot"},
                                           {{"--script", "x.jsonl"}, "--headless"}}) {

@@ -8,6 +8,21 @@ using namespace engine;
 
 namespace {
 
+// Many sizes in a long session do not pile up: sizes nobody holds are closed, least recently asked
+// first, while a held one stays the same face.
+TEST(FontRender, TheSizeCacheIsBoundedAndKeepsHeldFaces) {
+    Font::ClearCache();
+    auto held = Font::Get(10);
+    ASSERT_TRUE(held);
+    std::weak_ptr<Font> early = Font::Get(11);
+    for (int size = 20; size < 50; ++size) Font::Get(size);
+    EXPECT_TRUE(early.expired()) << "an unheld size asked long ago is closed";
+    EXPECT_EQ(Font::Get(10), held);
+    std::weak_ptr<Font> recent = Font::Get(49);
+    EXPECT_FALSE(recent.expired()) << "the most recent sizes stay open";
+    Font::ClearCache();
+}
+
 TEST(FontRender, DefaultFaceRasterisesChineseGlyphsIntoTheAtlas) {
     auto font = Font::Get(40);
     ASSERT_TRUE(font) << "no font: " << Font::DefaultPath();

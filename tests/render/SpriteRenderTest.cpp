@@ -220,4 +220,27 @@ TEST(OffscreenBackend, MixedDrawsKeepOrderClipAndTint) {
     }
 }
 
+// A translucent fill (a popup's dim) blends over what is drawn before it, only inside its rect and the
+// clip, and what comes after it lands on top.
+TEST(OffscreenBackend, TranslucentFillBlendsInOrderInsideTheClip) {
+    auto r = MakeOffscreenRenderer(720, 1280);
+    ASSERT_TRUE(r);
+    auto block = Sprites::Get("block_blue");
+    r->Clear(Color::Hex(0xFFFFFF));
+    r->DrawTexture(*block->texture, nullptr, {0, 0, 100, 100});
+    r->PushClip({0, 0, 200, 100});
+    r->FillRect({50, 0, 300, 300}, Color::black().WithAlpha(0.5f));
+    r->PopClip();
+    r->DrawTexture(*block->texture, nullptr, {150, 0, 20, 20});
+    PixelImage img;
+    ASSERT_TRUE(r->ReadPixels(img));
+    EXPECT_TRUE(Near(img.At(25, 50), Color::Hex(0x3B82F6))) << "left of the fill";
+    EXPECT_TRUE(Near(img.At(75, 50), Color(0x3B / 510.f, 0x82 / 510.f, 0xF6 / 510.f), 3)) << Str(img.At(75, 50));
+    EXPECT_TRUE(Near(img.At(125, 50), Color(0.5f, 0.5f, 0.5f), 3)) << Str(img.At(125, 50));
+    EXPECT_TRUE(Near(img.At(160, 10), Color::Hex(0x3B82F6))) << "the copy after the fill is on top";
+    EXPECT_TRUE(Near(img.At(250, 50), Color::white())) << "clipped away";
+    EXPECT_TRUE(Near(img.At(125, 150), Color::white())) << "clipped away";
+    EXPECT_EQ(img.At(125, 50).a, 255) << "an opaque frame stays opaque";
+}
+
 }  // namespace

@@ -150,6 +150,26 @@ TEST_F(AudioTest, PauseHoldsThePosition) {
     EXPECT_TRUE(src->isPlaying());
 }
 
+// A background open answers at once while it runs; sounds started meanwhile keep their state, and the
+// device is usable once it is done (Close waits for it).
+TEST_F(AudioTest, BackgroundOpenLetsTheGameGoOn) {
+    Audio::Close();
+    Audio::OpenInBackground();
+    src->SetClip(AudioClip::FromSamples("tone", Tone(1), 22050));
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    for (int i = 0; i < 200 && !Audio::available(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Audio::available());
+    EXPECT_TRUE(Audio::Open());
+    src->PlayOneShot(src->clip());
+    EXPECT_EQ(src->soundingCount(), 2);
+    EXPECT_FALSE(SoundingLevels().empty()) << "the voice started after the open is heard";
+    Audio::Close();
+    Audio::OpenInBackground();
+    Audio::Close();
+    EXPECT_FALSE(Audio::available()) << "Close joins an open in flight and leaves the device closed";
+}
+
 // With no device everything keeps its logical state, and the failure is reported once.
 TEST_F(AudioTest, NoDeviceRunsSilent) {
     Audio::Close();

@@ -1,0 +1,103 @@
+// The game scene at 720 x 1280 on the software renderer with a popup (the drag-habit choice the H key
+// opens): every frame of its first open, and a frame with it shown against the same frame without it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Loop.h"
+#include "engine/core/Reset.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/store/DataDir.h"
+#include "framework/popup/PopupManager.h"
+#include "game/GameScene.h"
+#include "game/GameTemplates.h"
+#include "game/HabitChoose.h"
+#include "game/SettingsAssets.h"
+
+namespace {
+
+[[maybe_unused]] const bool dummyDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+void StartGame() {
+    engine::ResetWorld();
+    engine::Screen::Reset();
+    engine::RenderSystem::Install(engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height()));
+    auto dir = std::filesystem::temp_directory_path() / "bp-popup-bench";
+    std::filesystem::create_directories(dir);
+    engine::DataDir::Set(dir.string());
+    game::RegisterSettingsAssets();
+    game::RegisterGameTemplates();
+    engine::SceneManager::RunScene(game::GameScene());
+    for (int i = 0; i < 10; ++i) engine::Loop::Frame(1.f / 60);
+}
+
+void Stop() {
+    engine::ResetWorld();
+    engine::RenderSystem::Shutdown();
+}
+
+double FrameMicros() {
+    auto t0 = std::chrono::steady_clock::now();
+    engine::Loop::Frame(1.f / 60);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double MedianFrameMicros(int frames) {
+    std::vector<double> t;
+    for (int i = 0; i < frames; ++i) t.push_back(FrameMicros());
+    std::nth_element(t.begin(), t.begin() + frames / 2, t.end());
+    return t[static_cast<std::size_t>(frames / 2)];
+}
+
+void ShowPopup() { TamoFramework::PopupManager::Instance()->Show<game::HabitChoose>(); }
+
+// The open animation's frames, the popup's first show in the process: the worst one is the figure
+// (target 4 ms), and the frames over one 60 Hz frame are counted.
+void BM_PopupFirstOpen(benchmark::State& state) {
+    StartGame();
+    for (auto _ : state) {
+        ShowPopup();
+        double worst = 0;
+        int over = 0;
+        for (int i = 0; i < 40; ++i) {
+            double us = FrameMicros();
+            worst = std::max(worst, us);
+            over += us > 16'667;
+        }
+        state.SetIterationTime(worst / 1e6);
+        state.counters["frames>16.7ms"] = over;
+        state.counters["worst_ms"] = worst / 1e3;
+    }
+    Stop();
+}
+BENCHMARK(BM_PopupFirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame with the popup open against the frame just before it opened (the reference); target 1.5.
+void BM_PopupShownFrame(benchmark::State& state) {
+    StartGame();
+    const double without = MedianFrameMicros(120);
+    ShowPopup();
+    for (int i = 0; i < 60; ++i) engine::Loop::Frame(1.f / 60);  // the open animation is over
+    double with = 0;
+    for (auto _ : state) {
+        with = MedianFrameMicros(120);
+        state.SetIterationTime(with / 1e6);
+    }
+    state.counters["without_us"] = without;
+    state.counters["with_us"] = with;
+    state.counters["ratio"] = with / without;
+    Stop();
+}
+BENCHMARK(BM_PopupShownFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
