@@ -47,10 +47,10 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
 
 void to_json(nlohmann::json& j, const DateTime& t) { j = t.ToString(); }
 
-void from_json(const nlohmann::json& j, DateTime& t) {
-    if (!j.is_string()) throw nlohmann::json::type_error::create(302, "date-time must be text", &j);
+void ReadJson(base::JsonReader& rd, const nlohmann::json& j, DateTime& t, const std::string& path) {
+    if (!j.is_string()) return rd.Fail(path, "expected a date text");
     auto parsed = DateTime::Parse(j.get_ref<const std::string&>());
-    if (!parsed) throw nlohmann::json::type_error::create(302, "unreadable date-time text", &j);
+    if (!parsed) return rd.Fail(path, "not a date (yyyy-MM-dd HH:mm:ss)");
     t = *parsed;
 }
 
