@@ -32,7 +32,7 @@ std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataSe
     if (!root) return rd.error();
     rd.Objects(*root, "groups", "", [&](const nlohmann::json& e, const std::string& at) {
         BlockGroupData g;
-        rd.Int(e, "id", g.id, at);
+        rd.Int(e, "id", g.id, at, 0, kMaxGroupId);  // the generator indexes its shapes by id
         rd.Int(e, "type", g.type, at);
         rd.Int(e, "row", g.row, at);
         rd.Int(e, "column", g.column, at);
