@@ -24,8 +24,9 @@ struct BlockTypeCtrlService {
     static std::string Parse(std::string_view text, BlockTypeCtrlService& out);
 };
 
-// A ratio entry is a percentage of the draw; the bounds keep the running sums of a draw far from overflow.
-inline constexpr int kMaxRatioEntry = 100;
+// A ratio entry is about a percentage of the draw (negative and past 100 included); the bounds keep the
+// running sums of a draw far from overflow.
+inline constexpr int kMaxRatioEntry = 1000;
 inline constexpr std::size_t kMaxRatioEntries = 256;
 // The entries of a ratio string; false when an entry is not an integer within the bounds.
 bool SplitRatio(std::string_view ratio, std::vector<int>& out);

@@ -141,7 +141,7 @@ TEST(SettingsLoader, BadTextGivesDefaultsAndOneLineNamingThePlace) {
         {R"({"BlockTypeConfig":[{"maxScore":10.5,"ratio":"1"}]})", "BlockTypeConfig[0].maxScore"},
         {R"({"BlockTypeConfig":[{"maxScore":4294967296,"ratio":"1"}]})", "out of range"},
         {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"2147483647,1"}]})", "BlockTypeConfig[0].ratio"},
-        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"-5,1"}]})", "BlockTypeConfig[0].ratio"},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"-1001,1"}]})", "BlockTypeConfig[0].ratio"},
     };
     for (auto& c : brackets) {
         BlockTypeCtrlService out;

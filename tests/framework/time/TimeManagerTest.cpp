@@ -50,6 +50,12 @@ TEST_F(TimeManagerTest, DateHeadersOfBothFormsGiveTheInstantInLocalTime) {
         {"Thu, 23 Dec 2026 03:04:05 GMT", std::nullopt},  // wrong weekday
         {"Wed, 23 Dec 2026 03:04:05 GMT trailing", std::nullopt},
         {"", std::nullopt},
+        {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},  // well formed, but no plausible network time
+        {"0001-01-01 00:00:00", std::nullopt},
+        {"Wed, 23 Dec 2026 11:04:0-::0800", std::nullopt},
+        {"Wed, 32 Dec 2026 03:04:05 GMT", std::nullopt},
+        {"Wed, 23 Dec 2026 24:04:05 GMT", std::nullopt},
+        {"Wed, 23 Dec 2026 03:04:05 +9999", std::nullopt},
     };
     for (auto& [header, expected] : cases) {
         SCOPED_TRACE(header);
@@ -58,6 +64,30 @@ TEST_F(TimeManagerTest, DateHeadersOfBothFormsGiveTheInstantInLocalTime) {
         if (got && expected) {
             EXPECT_EQ(got->ToString(), expected->ToString());
         }
+    }
+}
+
+TEST(DateTexts, OnlyTheStoredShapeWithEveryFieldInRangeIsADate) {
+    const std::pair<const char*, std::optional<DateTime>> cases[] = {
+        {"2026-12-23 03:04:05", At(2026, 12, 23, 3, 4, 5)},
+        {"2026/12/23 03:04:05", At(2026, 12, 23, 3, 4, 5)},
+        {"2028-02-29 00:00:00", At(2028, 2, 29)},
+        {"0001-01-01 00:00:00", DateTime::MinValue()},
+        {"9999-12-31 23:59:59", At(9999, 12, 31, 23, 59, 59)},
+        {"2026-02-29 00:00:00", std::nullopt},
+        {"2026-13-01 00:00:00", std::nullopt},
+        {"2026-12-23 24:00:00", std::nullopt},
+        {"2026-12-23 12:60:00", std::nullopt},
+        {"2026-12-23 12:00:?9", std::nullopt},  // once a NaN inside the date library
+        {"2026-12/23 12:00:00", std::nullopt},
+        {"99999-01-01 00:00:00", std::nullopt},
+        {"0000-01-01 00:00:00", std::nullopt},
+        {"2026-12-23 12:00:00 ", std::nullopt},
+        {"2026-12-23", std::nullopt},
+    };
+    for (auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DateTime::Parse(text), expected);
     }
 }
 
