@@ -183,4 +183,85 @@ TEST_F(TimeManagerTest, PollsTheSourceEverySecondOfRealTimeAndFallsBackToTheDevi
     EXPECT_EQ(CountLines("cannot be reached"), 1);
 }
 
+// A Date header `offset` away from the device clock.
+std::string DateHeaderIn(std::chrono::hours offset) {
+    return date::format("%a, %d %b %Y %H:%M:%S GMT",
+                        date::floor<std::chrono::seconds>(std::chrono::system_clock::now() + offset));
+}
+
+// Frames as fast as a headless run makes them, for `span` of real time.
+void RunFlatOut(std::chrono::milliseconds span) {
+    for (auto end = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < end;)
+        engine::Loop::Frame(1.f / 60);
+}
+
+TEST_F(TimeManagerTest, NowRunsOnWhileACheckHangsNeverGoesBackAndChecksComeOnceASecondOfRealTime) {
+    testing_support::LocalServer server;
+    server.server.set_keep_alive_max_count(100);
+    server.server.set_keep_alive_timeout(1);  // the kept connection must not hold the server open at its end
+    std::mutex mutex;
+    std::vector<std::string> methods;
+    std::vector<int> ports;
+    server.server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
+        std::size_t n;
+        {
+            std::lock_guard lock(mutex);
+            methods.push_back(req.method);
+            ports.push_back(req.remote_port);
+            n = methods.size();
+        }
+        if (n == 2) server.Stall(std::chrono::milliseconds(1500));
+        // The second answer is a day behind the first: Now must not follow it back.
+        res.set_header("Date", DateHeaderIn(std::chrono::hours(n == 2 ? -24 : 24)));
+        res.set_content("a page that a check does not need", "text/plain");
+    });
+    server.Start();
+    auto count = [&] {
+        std::lock_guard lock(mutex);
+        return methods.size();
+    };
+    TimeManager::SetTimeSourceUrl(server.Url("/"));
+    TimeManager::Instance()->Init();
+    ASSERT_TRUE(PumpUntil([] { return TimeManager::Now() > TimeManager::DeviceNow().AddSeconds(23 * 3600); }));
+
+    RunFlatOut(std::chrono::milliseconds(300));  // thousands of frames, a fraction of a second
+    EXPECT_EQ(count(), 1u);
+
+    ASSERT_TRUE(PumpUntil([&] { return count() == 2; }));  // the second check hangs 1.5 s
+    DateTime before = TimeManager::Now();
+    RunFlatOut(std::chrono::milliseconds(500));
+    EXPECT_GE(TimeManager::Now() - before, std::chrono::milliseconds(400));
+
+    DateTime last = TimeManager::Now();
+    bool backwards = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        backwards = backwards || TimeManager::Now() < last;
+        last = TimeManager::Now();
+        return count() == 3;
+    }));
+    EXPECT_FALSE(backwards);
+    EXPECT_GT(TimeManager::Now(), TimeManager::DeviceNow().AddSeconds(23 * 3600));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(methods, (std::vector<std::string>{"HEAD", "HEAD", "HEAD"}));
+    EXPECT_EQ(ports[0], ports[1]);  // one connection, kept
+}
+
+TEST_F(TimeManagerTest, AGarbageDateIsLoggedOnceAndTheChecksBackOff) {
+    testing_support::LocalServer server;
+    std::atomic<int> requests{0};
+    server.server.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Fri, 31 Dec 9999 23:59:59 GMT");
+        ++requests;
+    });
+    server.Start();
+    TimeManager::SetTimeSourceUrl(server.Url("/"));
+    TimeManager::Instance()->Init();
+    const DateTime start = TimeManager::Now();
+    // Checks at 0, 2 and 6 s with the backoff; every second (four by now) without it.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(3500));
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(CountLines("not a plausible date"), 1);
+    EXPECT_LT(TimeManager::Now() - start, std::chrono::seconds(5));
+}
+
 }  // namespace
