@@ -67,6 +67,20 @@ TEST_F(SaveTest, AWrongFieldOfTheProfileKeepsTheRestOfItAndTheGameInProgress) {
     EXPECT_EQ(Filled(), 2);
 }
 
+TEST_F(SaveTest, AStoredTrayLongerThanTheTrayDealsItsSlotsAndNoMore) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    BoardOf({0});
+    LeaveAndReturn([] {
+        const auto key = GameSaveDataManager::Key();
+        auto game = nlohmann::json::parse(*engine::SaveFile::Load(key));
+        game["blockData"] = nlohmann::json::array();
+        for (int i = 0; i < 4000; ++i) game["blockData"].push_back({{"id", 1}, {"colorType", 0}});
+        ASSERT_TRUE(engine::SaveFile::Save(key, game.dump()));
+    });
+    EXPECT_EQ(Filled(), 1);
+    EXPECT_EQ(field().GetCubeGroup().size(), 3u);
+}
+
 TEST_F(SaveTest, QuittingBeforeTheBoardIsLaidKeepsTheSavedGame) {
     UserGameDataManager::Instance()->data.tutorialStep = 1;
     BoardOf({3, 4});
