@@ -47,7 +47,9 @@ public:
     static constexpr std::size_t kMaxErrors = 16;
 
     // `source` opens every error line: the settings type, the record or the kind of message being read.
-    explicit JsonReader(std::string_view source) : source_(source) {}
+    // Every integer read by Value lies within ±maxInteger (records: counters that cannot overflow).
+    explicit JsonReader(std::string_view source, std::int64_t maxInteger = INT64_MAX)
+        : source_(source), maxInteger_(maxInteger) {}
 
     bool ok() const { return errors_.empty(); }
     const std::string& error() const { return ok() ? none_ : errors_.front(); }
@@ -121,7 +123,10 @@ public:
             if (!v.is_boolean()) return Fail(path, "expected true or false");
             out = v.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            Integer(v, out, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+            using L = std::numeric_limits<T>;
+            const T lo = std::cmp_less(L::min(), -maxInteger_) ? static_cast<T>(-maxInteger_) : L::min();
+            const T hi = std::cmp_greater(L::max(), maxInteger_) ? static_cast<T>(maxInteger_) : L::max();
+            Integer(v, out, path, lo, hi);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!v.is_number()) return Fail(path, "expected a number");
             const double d = v.get<double>();
@@ -203,6 +208,7 @@ private:
     }
 
     std::string source_;
+    std::int64_t maxInteger_;
     std::vector<std::string> errors_;
     std::string none_;
     json doc_;

@@ -16,12 +16,17 @@
 
 #include "base/JsonReader.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// Every integer of a stored record (or a script's patch of one) is within ±1e9, so a counter or a score
+// that a run adds to cannot overflow an int.
+inline constexpr std::int64_t kMaxRecordInteger = 1'000'000'000;
 
 template <class T>
 struct RecordField {
@@ -69,7 +74,7 @@ const RecordField<T>* FindRecordField(std::string_view name) {
         BP_RECORD_FOR_EACH(BP_RECORD_READ, __VA_ARGS__)                                            \
     }                                                                                              \
     friend void from_json(const ::nlohmann::json& j, Type& r) {                                    \
-        ::base::JsonReader rd(#Type);                                                              \
+        ::base::JsonReader rd(#Type, ::engine::kMaxRecordInteger);                                 \
         Type read = r;                                                                             \
         rd.Value(j, read, "");                                                                     \
         rd.ThrowIfFailed(j);                                                                       \

@@ -81,7 +81,7 @@ std::optional<T> SaveFile::LoadRecord(std::string_view key, T record) {
                                          T::kSchemaVersion));
         return std::nullopt;
     }
-    base::JsonReader reader(key);
+    base::JsonReader reader(key, kMaxRecordInteger);
     T::ReadFields(reader, j, record, "");
     for (const auto& line : reader.errors()) LogF("store: {}; that field reads its default", line);
     return record;

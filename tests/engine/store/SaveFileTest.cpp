@@ -273,6 +273,7 @@ TEST_F(SaveFileTest, EachWrongFieldReadsItsDefaultWithOneLineAndTheRestIsKept) {
     const std::pair<const char*, const char*> kWrong[] = {
         {"text for an int", R"("three")"}, {"float for an int", "3.5"},   {"bool for an int", "true"},
         {"huge", "1e30"},                  {"past the int range", "2147483648"}, {"below it", "-2147483649"},
+        {"past the counter bound", "1000000001"},
     };
     for (auto [what, value] : kWrong) {
         SCOPED_TRACE(what);
