@@ -88,7 +88,6 @@ public:
              int hi = INT32_MAX) {
         if (auto it = obj.find(key); it != obj.end()) Integer(*it, out, at + key, lo, hi);
     }
-    void String(const json& obj, const char* key, std::string& out, const std::string& at) { Field(obj, key, out, at); }
 
     // The array (object) under key, or null when absent (or wrong, with the error set).
     const json* Array(const json& obj, const char* key, const std::string& at) {

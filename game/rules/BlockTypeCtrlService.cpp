@@ -38,7 +38,7 @@ std::string BlockTypeCtrlService::Parse(std::string_view text, BlockTypeCtrlServ
     rd.Objects(*root, "BlockTypeConfig", "", [&](const nlohmann::json& e, const std::string& at) {
         BlockTypeData& b = out.BlockTypeConfig.emplace_back();
         rd.Int(e, "maxScore", b.maxScore, at);
-        rd.String(e, "ratio", b.ratio, at);
+        rd.Field(e, "ratio", b.ratio, at);
         if (rd.ok() && !SplitRatio(b.ratio, entries)) rd.Fail(at + "ratio", "entries must be integers from -1000 to 1000, at most 256 of them");
     });
     return rd.error();

@@ -287,6 +287,13 @@ TEST_F(SaveFileTest, EachWrongFieldReadsItsDefaultWithOneLineAndTheRestIsKept) {
         EXPECT_EQ(lines.size(), 1u);
         EXPECT_TRUE(SaveFile::HasKey("Sample"));
     }
+    // A list past the bound on what a record may make us hold.
+    ASSERT_TRUE(SaveFile::Save("Sample", nlohmann::json{{"list", std::vector<int>(5000, 1)}, {"score", 3}}.dump()));
+    lines.clear();
+    auto back = SaveFile::LoadRecord<Sample>("Sample");
+    EXPECT_EQ(back->list, (std::vector<int>{1, 2}));
+    EXPECT_EQ(back->score, 3);
+    EXPECT_EQ(CountLines("list: has more than 4096 entries"), 1);
 }
 
 // The file size limit makes every write past 1 KB fail the way a full disk does.
