@@ -67,6 +67,17 @@ TEST_F(SaveTest, AWrongFieldOfTheProfileKeepsTheRestOfItAndTheGameInProgress) {
     EXPECT_EQ(Filled(), 2);
 }
 
+TEST_F(SaveTest, AnUnreadableProfileLeavesTheGameInProgress) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    BoardOf({0, 9});
+    save().curScore = 321;
+    LeaveAndReturn([] { ASSERT_TRUE(engine::SaveFile::Save(UserGameDataManager::Key(), "{\"playerId\": ")); });
+    EXPECT_EQ(save().curScore, 321);
+    EXPECT_EQ(Filled(), 2);
+    LeaveAndReturn();
+    EXPECT_EQ(save().curScore, 321);
+}
+
 TEST_F(SaveTest, AStoredTrayLongerThanTheTrayDealsItsSlotsAndNoMore) {
     UserGameDataManager::Instance()->data.tutorialStep = 1;
     BoardOf({0});
