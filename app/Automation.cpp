@@ -1,5 +1,6 @@
 #include "app/Automation.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <istream>
@@ -19,6 +20,7 @@
 #include "app/Host.h"
 #include "app/ScriptFields.h"
 #include "host/SimHost.h"
+#include "base/JsonReader.h"
 #include "framework/popup/GameTips.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
@@ -112,13 +114,14 @@ void Put(const json& cmd) {
 void SetBoard(const json& cmd) {
     auto& squares = Field().GetSquares();
     const json& board = script::List(cmd, "board", kSquares, kSquares);
+    std::array<int, kSquares> colours{};
+    base::JsonReader rd("script");
     for (std::size_t i = 0; i < kSquares; ++i) {
-        const json& v = board[i];
-        if (!v.is_number_integer() || v.get<int>() < -1 || v.get<int>() >= rules::kColorCount)
-            throw Error{"board entry " + std::to_string(i) + " must be -1 or a colour value"};
+        rd.Integer(board[i], colours[i], "board", -1, rules::kColorCount - 1);
+        if (!rd.ok()) throw Error{"board entry " + std::to_string(i) + " must be -1 or a colour value"};
     }
     for (std::size_t i = 0; i < kSquares && i < squares.size(); ++i) {
-        int v = board[i].get<int>();
+        int v = colours[i];
         if (v < 0) {
             if (game::Block* b = squares[i]->block.get()) b->Crush();
         } else {

@@ -1,8 +1,8 @@
 #include "app/ScriptFields.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include "base/JsonReader.h"
 
 namespace script {
 
@@ -17,18 +17,20 @@ const json& Field(const json& cmd, const char* key) {
 }  // namespace
 
 int Int(const json& cmd, const char* key, int lo, int hi) {
-    const json& v = Field(cmd, key);
-    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
-        throw Error{fmt::format("\"{}\" must be an integer from {} to {}", key, lo, hi)};
-    return v.get<int>();
+    base::JsonReader rd("script");
+    int v = 0;
+    rd.Integer(Field(cmd, key), v, key, lo, hi);
+    if (!rd.ok()) throw Error{fmt::format("\"{}\" must be an integer from {} to {}", key, lo, hi)};
+    return v;
 }
 
 float Num(const json& cmd, const char* key, float lo, float hi) {
-    const json& v = Field(cmd, key);
+    base::JsonReader rd("script");
     // The range check is on the double, so a huge value cannot become an infinite float.
-    if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi))
-        throw Error{fmt::format("\"{}\" must be a number from {} to {}", key, lo, hi)};
-    return v.get<float>();
+    double v = lo - 1.0;
+    rd.Value(Field(cmd, key), v, key);
+    if (!(v >= lo && v <= hi)) throw Error{fmt::format("\"{}\" must be a number from {} to {}", key, lo, hi)};
+    return static_cast<float>(v);
 }
 
 std::string Text(const json& cmd, const char* key) {

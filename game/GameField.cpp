@@ -388,7 +388,10 @@ void GameField::LoadGameData() {
     }
     DestroyTray();
     const auto groups = save.blockData;  // SpawnGroupForce may reach the record
-    for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups.size() > touchFields.size())
+        engine::LogF("GameField: the saved tray lists {} groups; the first {} are dealt", groups.size(),
+                     touchFields.size());
+    for (std::size_t i = 0; i < std::min(groups.size(), touchFields.size()); ++i) {
         _cubeGroups.emplace_back();
         SpawnGroupForce(static_cast<int>(i), groups[i].id, groups[i].colorType);
     }

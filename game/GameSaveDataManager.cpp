@@ -10,8 +10,9 @@
 namespace game {
 
 bool GameSaveDataManager::StoresDefault() {
-    return !UserGameDataManager::Instance()->IsFinishTutorial() || data.gameProcess == GameProcess::Over ||
-           GameDataManager::gameProcess() == GameProcess::Over;
+    // A game that came back from the file was played past the tutorial, whatever a damaged profile says.
+    const bool inTutorial = !UserGameDataManager::Instance()->IsFinishTutorial() && !data.isSaved;
+    return inTutorial || data.gameProcess == GameProcess::Over || GameDataManager::gameProcess() == GameProcess::Over;
 }
 
 void GameSaveDataManager::OnPreSave() {

@@ -24,20 +24,6 @@ void Flag(base::JsonReader& r, const json& obj, const char* key, bool& out, cons
     out = v == 1;
 }
 
-void Bool(base::JsonReader& r, const json& obj, const char* key, bool& out, const std::string& at) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if (!it->is_boolean()) return r.Fail(at + key, "expected true or false");
-    out = it->get<bool>();
-}
-
-void Float(base::JsonReader& r, const json& obj, const char* key, float& out, const std::string& at) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if (!it->is_number()) return r.Fail(at + key, "expected a number");
-    out = it->get<float>();
-}
-
 // The host's answer of `method`, or nothing when it is empty.
 std::optional<std::string> Answer(const std::string& cls, const char* method, const char* logPrefix) {
     auto text = AndroidHelper::CallAndroidStaticString(cls, method);
@@ -71,12 +57,12 @@ UserInfo CpPlatformHelper::GetUserInfo() {
     base::JsonReader r("getUserInfo");
     UserInfo info;  // a key the host leaves out clears its field
     if (const json* root = r.Root(std::string_view(*text))) {
-        r.String(*root, "uid", info.uid, "");
-        r.String(*root, "uname", info.uname, "");
-        r.String(*root, "pic", info.pic, "");
-        Bool(r, *root, "bindWechat", info.bindWechat, "");
-        Bool(r, *root, "bindAlipay", info.bindAlipay, "");
-        Bool(r, *root, "isOld", info.isOld, "");
+        r.Field(*root, "uid", info.uid, "");
+        r.Field(*root, "uname", info.uname, "");
+        r.Field(*root, "pic", info.pic, "");
+        r.Field(*root, "bindWechat", info.bindWechat, "");
+        r.Field(*root, "bindAlipay", info.bindAlipay, "");
+        r.Field(*root, "isOld", info.isOld, "");
     }
     if (!r.ok()) {
         engine::LogF("{}; the cached user info is kept", r.error());
@@ -94,11 +80,11 @@ GameData CpPlatformHelper::GetGameData() {
     game.totalCash = 0;
     game.nuserRedData = {};
     if (const json* root = r.Root(std::string_view(*text))) {
-        Float(r, *root, "totalCash", game.totalCash, "");
+        r.Field(*root, "totalCash", game.totalCash, "");
         if (const json* red = r.Object(*root, "nuserRed", "")) {
             NuserRedData& n = game.nuserRedData;
             Flag(r, *red, "isNuserRed", n.isNuserRed, "nuserRed.");
-            Float(r, *red, "amount", n.amount, "nuserRed.");
+            r.Field(*red, "amount", n.amount, "nuserRed.");
             Flag(r, *red, "isAutoGet", n.isAutoGet, "nuserRed.");
             r.Int(*red, "autoGetTime", n.autoGetTime, "nuserRed.");
             Flag(r, *red, "isPopDouble", n.isPopDouble, "nuserRed.");

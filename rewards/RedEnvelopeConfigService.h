@@ -27,7 +27,9 @@ struct RedEnvelopeConfigService : TamoFramework::ScriptableSingleton<RedEnvelope
 };
 
 inline void from_json(const nlohmann::json& j, RedEnvelopeConfigService& s) {
-    if (j.contains("config")) j.at("config").get_to(s.config);
+    base::JsonReader rd("RedEnvelopeConfigService");
+    if (const auto* root = rd.Root(j)) rd.Field(*root, "config", s.config, "");
+    rd.ThrowIfFailed(j);
 }
 
 }  // namespace game

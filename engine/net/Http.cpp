@@ -140,6 +140,7 @@ private:
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
         }
+        if (r.method == HttpMethod::Head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
         if (r.method == HttpMethod::Post) {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());

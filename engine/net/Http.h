@@ -14,7 +14,7 @@ namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-enum class HttpMethod { Get, Post };
+enum class HttpMethod { Get, Head, Post };  // Head: the headers only, no body
 
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;

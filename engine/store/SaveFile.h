@@ -3,12 +3,13 @@
 // (SQLite, WAL, synchronous=FULL). Each write is one transaction; writes inside a batch (BeginBatch ..
 // EndBatch, or a SaveBatch in scope) share one. Application pause and quit broadcasts are batched.
 //
-// Damage never stops the game: a file that cannot be opened or fails its check at open, a record that does
-// not parse and a record from a newer version are kept aside as save.db.corrupt-<timestamp>, with one log
-// line, and read as absent. A write that fails (disk full, I/O error) logs one line and leaves the previous
+// Damage never stops the game: a file that cannot be opened or fails its check at open and a record from a
+// newer version are kept aside as save.db.corrupt-<timestamp>, a record that does not parse under its own
+// key beside it, with one log line, and read as absent; a wrong field reads its default. A write that fails (disk full, I/O error) logs one line and leaves the previous
 // records as they were. Main thread only.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,10 @@ public:
     static bool DeleteKey(std::string_view key);
 
     // Records with BP_RECORD. The stored object carries "_schema" beside the fields.
+    // A wrong field reads its value in `record` (logged, one line each) and the rest is kept; a text that
+    // is no JSON object is moved under "<key>.corrupt-<unix time>" (SetTextAside) and reads as absent.
     template <StoredRecord T>
-    static std::optional<T> LoadRecord(std::string_view key);
+    static std::optional<T> LoadRecord(std::string_view key, T record = {});
     template <StoredRecord T>
     static bool SaveRecord(std::string_view key, const T& record);
 
@@ -41,6 +44,8 @@ public:
     // Copies the whole file aside (save.db.corrupt-<timestamp>) because of the record under `key`, then
     // removes that record; one log line. False when the copy could not be made (the record then stays).
     static bool KeepRecordAside(std::string_view key, std::string_view reason);
+    // Moves `text` from `key` to "<key>.corrupt-<unix time>" in the same file; one log line.
+    static void SetTextAside(std::string_view key, std::string_view text, std::string_view reason);
 
     static std::string Path();  // <data dir>/save.db
     // Ends the connection; the next access opens the file again (tests, a new data directory).
@@ -61,12 +66,12 @@ public:
 };
 
 template <StoredRecord T>
-std::optional<T> SaveFile::LoadRecord(std::string_view key) {
+std::optional<T> SaveFile::LoadRecord(std::string_view key, T record) {
     auto text = Load(key);
     if (!text) return std::nullopt;
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        KeepRecordAside(key, "its text is not a JSON object");
+        SetTextAside(key, *text, "its text is not a JSON object");
         return std::nullopt;
     }
     int version = 0;
@@ -76,12 +81,20 @@ std::optional<T> SaveFile::LoadRecord(std::string_view key) {
                                          T::kSchemaVersion));
         return std::nullopt;
     }
-    try {
-        return j.get<T>();
-    } catch (const std::exception& e) {
-        KeepRecordAside(key, fmt::format("it does not fit the record: {}", e.what()));
-        return std::nullopt;
-    }
+    base::JsonReader reader(key, kMaxRecordInteger);
+    T::ReadFields(reader, j, record, "");
+    for (const auto& line : reader.errors()) LogF("store: {}; that field reads its default", line);
+    return record;
+}
+
+inline void SaveFile::SetTextAside(std::string_view key, std::string_view text, std::string_view reason) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string aside =
+        fmt::format("{}.corrupt-{}", key, std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    if (Save(aside, text) && DeleteKey(key))
+        LogF("store: record {} is unreadable ({}); kept as {}, read as absent", key, reason, aside);
+    else
+        LogF("store: record {} is unreadable ({}) and could not be kept aside; read as absent", key, reason);
 }
 
 template <StoredRecord T>

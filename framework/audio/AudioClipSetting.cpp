@@ -33,8 +33,8 @@ void from_json(const nlohmann::json& j, AudioClipSetting& s) {
         if (const auto* table = rd.Object(*root, "audioClips", ""))
             rd.Objects(*table, "dic", "audioClips.", [&](const nlohmann::json& e, const std::string& at) {
                 AudioKeyValue& kv = clips.dic.emplace_back();
-                rd.String(e, "key", kv.key, at);
-                rd.String(e, "value", kv.file, at);
+                rd.Field(e, "key", kv.key, at);
+                rd.Field(e, "value", kv.file, at);
             });
     rd.ThrowIfFailed(j);
     s.audioClips = std::move(clips);

@@ -71,7 +71,7 @@ protected:
         // OnAwake may already ask for Instance(): it is this component.
         if (creating_) inst = static_cast<T*>(this);
         if (!loaded_) {
-            auto stored = engine::SaveFile::LoadRecord<D>(Key());
+            auto stored = engine::SaveFile::LoadRecord<D>(Key(), Default());
             data = stored ? std::move(*stored) : Default();
             loaded_ = true;
         }

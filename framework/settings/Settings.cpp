@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "base/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
@@ -13,7 +14,9 @@
 namespace TamoFramework {
 
 void from_json(const nlohmann::json& j, ConstantSetting& s) {
-    if (j.contains("constants")) j.at("constants").get_to(s.constants);
+    base::JsonReader rd("ConstantSetting");
+    if (const auto* root = rd.Root(j)) rd.Field(*root, "constants", s.constants, "");
+    rd.ThrowIfFailed(j);
 }
 
 std::string ConstantSetting::operator[](const std::string& key) const {

@@ -2,6 +2,10 @@
 // A value stamped with a date; as a daily counter it reads 0 again on a new day.
 #include <nlohmann/json.hpp>
 
+#include <string>
+
+#include "base/JsonReader.h"
+
 #include "framework/time/DateTime.h"
 
 namespace TamoFramework {
@@ -26,11 +30,13 @@ void to_json(nlohmann::json& j, const TimeValue<T>& v) {
     j = nlohmann::json{{"key", v.key}, {"value", v.value}};
 }
 
+// A stored value: each wrong part reads its default.
 template <class T>
-void from_json(const nlohmann::json& j, TimeValue<T>& v) {
+void ReadJson(base::JsonReader& rd, const nlohmann::json& j, TimeValue<T>& v, const std::string& path) {
+    if (!j.is_object()) return rd.Fail(path, "expected an object");
     TimeValue<T> fresh;
-    if (j.contains("key")) j.at("key").get_to(fresh.key);
-    if (j.contains("value")) j.at("value").get_to(fresh.value);
+    rd.Field(j, "key", fresh.key, path + ".");
+    rd.Field(j, "value", fresh.value, path + ".");
     v = fresh;
 }
 

@@ -1,6 +1,6 @@
 #include "framework/time/DateTime.h"
 
-#include <sstream>
+#include "framework/time/DateText.h"
 
 namespace TamoFramework {
 
@@ -36,21 +36,27 @@ std::string DateTime::ToString() const {
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
-    for (const char* fmt : {"%Y-%m-%d %H:%M:%S", "%Y/%m/%d %H:%M:%S"}) {
-        std::istringstream in{std::string(text)};
-        date::local_seconds t;
-        in >> date::parse(fmt, t);
-        if (in && in.peek() == std::char_traits<char>::eof()) return DateTime(t);
-    }
-    return std::nullopt;
+    date_text::Cursor c{text};
+    auto year = c.Number(4, 4, 1, 9999);
+    const char* sep = c.Take("-") ? "-" : c.Take("/") ? "/" : nullptr;
+    if (!year || !sep) return std::nullopt;
+    auto month = c.Number(1, 2, 1, 12);
+    if (!month || !c.Take(sep)) return std::nullopt;
+    auto day = c.Number(1, 2, 1, date_text::DaysInMonth(*year, *month));
+    if (!day || !c.Take(" ")) return std::nullopt;
+    auto hour = c.Number(1, 2, 0, 23);
+    auto minute = hour && c.Take(":") ? c.Number(1, 2, 0, 59) : std::nullopt;
+    auto second = minute && c.Take(":") ? c.Number(1, 2, 0, 59) : std::nullopt;
+    if (!second || !c.Done()) return std::nullopt;
+    return FromParts(*year, *month, *day, *hour, *minute, *second);
 }
 
 void to_json(nlohmann::json& j, const DateTime& t) { j = t.ToString(); }
 
-void from_json(const nlohmann::json& j, DateTime& t) {
-    if (!j.is_string()) throw nlohmann::json::type_error::create(302, "date-time must be text", &j);
+void ReadJson(base::JsonReader& rd, const nlohmann::json& j, DateTime& t, const std::string& path) {
+    if (!j.is_string()) return rd.Fail(path, "expected a date text");
     auto parsed = DateTime::Parse(j.get_ref<const std::string&>());
-    if (!parsed) throw nlohmann::json::type_error::create(302, "unreadable date-time text", &j);
+    if (!parsed) return rd.Fail(path, "not a date (yyyy-MM-dd HH:mm:ss)");
     t = *parsed;
 }
 

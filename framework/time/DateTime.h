@@ -4,6 +4,8 @@
 #include <date/date.h>
 #include <nlohmann/json.hpp>
 
+#include "base/JsonReader.h"
+
 #include <chrono>
 #include <compare>
 #include <cstdint>
@@ -53,7 +55,7 @@ private:
 };
 
 void to_json(nlohmann::json& j, const DateTime& t);
-// Throws nlohmann::json::type_error (a record that does not parse) on anything but a readable date text.
-void from_json(const nlohmann::json& j, DateTime& t);
+// A stored date: anything but a readable date text is an error and leaves `t` as it was.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& j, DateTime& t, const std::string& path);
 
 }  // namespace TamoFramework

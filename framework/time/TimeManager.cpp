@@ -4,15 +4,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <charconv>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "base/Trim.h"
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
+#include "framework/time/DateText.h"
 
 namespace TamoFramework {
 
@@ -42,31 +42,46 @@ DateTime ToLocal(date::sys_time<milliseconds> t) {
     return DateTime(DateTime::TimePoint(t.time_since_epoch()));
 }
 
-bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-
-// Reads all of `text` with the format as a UTC instant.
-std::optional<date::sys_seconds> ParseExact(const std::string& text, const char* format) {
-    std::istringstream in(text);
-    date::sys_seconds t;
-    in >> date::parse(format, t);
-    if (!in || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+std::optional<DateTime> Plausible(DateTime t) {
+    if (t.Year() < TimeManager::kFirstPlausibleYear || t.Year() > TimeManager::kLastPlausibleYear) return std::nullopt;
     return t;
 }
 
 std::string Two(std::int64_t v) { return fmt::format("{:02}", v); }
 }  // namespace
 
-void TimeManager::Init() { now_ = DeviceNow(); }
+void TimeManager::Init() { SetNow(DeviceNow()); }
+
+void TimeManager::SetNow(DateTime t) {
+    onNetworkTime_ = false;
+    now_ = t;
+    anchor_ = t;
+    anchorSteady_ = std::chrono::steady_clock::now();
+}
+
+void TimeManager::RunFrom(DateTime t) {
+    anchor_ = t;
+    anchorSteady_ = std::chrono::steady_clock::now();
+    now_ = std::max(now_, t);
+}
+
+void TimeManager::Update() {
+    const auto ran = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - anchorSteady_);
+    now_ = std::max(now_, anchor_.AddMilliseconds(ran.count()));
+}
 
 void TimeManager::OnStart() { StartRoutine(Poll()); }
 
 engine::Routine TimeManager::Poll() {
+    constexpr auto kInterval = std::chrono::seconds(1), kLongestWait = std::chrono::seconds(64);
+    auto wait = kInterval;
     for (;;) {
         if (Url().empty()) {
-            now_ = DeviceNow();
+            RunFrom(DeviceNow());
         } else {
             auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
             engine::HttpRequest request;
+            request.method = engine::HttpMethod::Head;
             request.url = Url();
             request.followRedirects = true;
             engine::Http::Send(std::move(request), [answer](const engine::HttpResponse& r) { *answer = r; });
@@ -74,56 +89,81 @@ engine::Routine TimeManager::Poll() {
             // expression twice, which a shared_ptr captured in a temporary lambda does not survive.
             engine::Until answered([a = answer.get()] { return a->has_value(); });
             co_await answered;
-            now_ = FromAnswer(**answer);
+            if (auto learned = FromAnswer(**answer)) {
+                // The first answer corrects the device's guess, either way; from then on Now only runs on.
+                if (onNetworkTime_) RunFrom(*learned);
+                else SetNow(*learned);
+                onNetworkTime_ = true;
+                wait = kInterval;
+            } else {
+                if (DeviceNow() > now_) RunFrom(DeviceNow());
+                wait = std::min<std::chrono::seconds>(wait * 2, kLongestWait);
+            }
         }
-        co_await engine::RealSeconds(1.f);
+        // Real time on the steady clock: a headless run's frames come far faster than 60 a second.
+        const auto until = std::chrono::steady_clock::now() + wait;
+        engine::Until waited([until] { return std::chrono::steady_clock::now() >= until; });
+        co_await waited;
     }
 }
 
-DateTime TimeManager::FromAnswer(const engine::HttpResponse& answer) {
-    // The site being unreachable is worth one line when it starts, not one a second.
-    static bool failing = false;
+std::optional<DateTime> TimeManager::FromAnswer(const engine::HttpResponse& answer) {
+    // Each kind of failure is worth one line when it starts, not one a second.
+    static bool unreachable = false, badHeader = false;
     if (!answer.ok()) {
-        if (!failing) engine::LogF("time: {} cannot be reached ({}); using the device clock", Url(), answer.error);
-        failing = true;
-        return DeviceNow();
+        if (!unreachable) engine::LogF("time: {} cannot be reached ({}); using the device clock", Url(), answer.error);
+        unreachable = true;
+        return std::nullopt;
     }
-    failing = false;
+    unreachable = false;
     auto header = answer.Header("Date");
-    if (!header || header->empty()) {
-        engine::Log("DATE is null");
-        return DeviceNow();
+    auto learned = header ? ParseDateHeader(*header) : std::nullopt;
+    if (!learned && !badHeader) {
+        if (!header || header->empty())
+            engine::Log("DATE is null");
+        else
+            engine::LogF("time: the Date header '{}' is not a plausible date; using the device clock",
+                         header->substr(0, 64));
     }
-    DateTime device = DeviceNow();
-    return ParseDateHeader(*header).value_or(device);
+    badHeader = !learned;
+    return learned;
 }
 
 std::optional<DateTime> TimeManager::ParseDateHeader(std::string_view header) {
-    const std::string t(base::Trim(header));
-    std::string upper = t;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    std::optional<date::sys_seconds> instant;
-    if (Contains(upper, "GMT") && !Contains(t, "+0")) {
-        instant = ParseExact(t, "%a, %d %b %Y %H:%M:%S GMT");
-    } else {
-        if (Contains(t, "+") || Contains(t, "-")) {
-            // A numeric offset stands where GMT would; a stray "GMT" beside it is dropped.
-            std::string noGmt;
-            for (std::size_t i = 0; i < t.size(); ++i) {
-                if (t.compare(i, 3, "GMT") == 0) {
-                    i += 2;
-                    continue;
-                }
-                noGmt += t[i];
-            }
-            noGmt = std::string(base::Trim(noGmt));
-            instant = ParseExact(noGmt, "%a, %d %b %Y %H:%M:%S %z");
-            if (!instant) instant = ParseExact(noGmt, "%a, %d %b %Y %H:%M:%S %Ez");
-        }
-        if (!instant) return DateTime::Parse(t);  // a plain date text is local time already
+    static constexpr std::array<std::string_view, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string_view t = base::Trim(header);
+    if (auto local = DateTime::Parse(t)) return Plausible(*local);  // a plain date text is local time already
+    date_text::Cursor c{t};
+    auto weekday = c.Name(kDays);
+    auto day = weekday && c.Take(", ") ? c.Number(1, 2, 1, 31) : std::nullopt;
+    auto month = day && c.Take(" ") ? c.Name(kMonths) : std::nullopt;
+    auto year = month && c.Take(" ") ? c.Number(4, 4, 1, 9999) : std::nullopt;
+    if (!year || *day > date_text::DaysInMonth(*year, *month + 1) || !c.Take(" ")) return std::nullopt;
+    auto hour = c.Number(2, 2, 0, 23);
+    auto minute = hour && c.Take(":") ? c.Number(2, 2, 0, 59) : std::nullopt;
+    auto second = minute && c.Take(":") ? c.Number(2, 2, 0, 59) : std::nullopt;
+    if (!second || !c.Take(" ")) return std::nullopt;
+    // GMT, or a numeric offset (+0800, -05:00) where GMT would stand, with a stray GMT before it.
+    int offsetMinutes = 0;
+    const bool gmt = c.Take("GMT");
+    if (!c.Done()) {
+        const int sign = c.Take("+") ? 1 : c.Take("-") ? -1 : 0;
+        auto hh = sign ? c.Number(2, 2, 0, 14) : std::nullopt;
+        c.Take(":");
+        auto mm = hh ? c.Number(2, 2, 0, 59) : std::nullopt;
+        if (!mm) return std::nullopt;
+        offsetMinutes = sign * (*hh * 60 + *mm);
+    } else if (!gmt) {
+        return std::nullopt;
     }
-    if (!instant) return std::nullopt;
-    return ToLocal(*instant);
+    if (!c.Done()) return std::nullopt;
+    const date::sys_days days{date::year{*year} / (*month + 1) / *day};
+    if (static_cast<int>(date::weekday{days}.c_encoding()) != *weekday) return std::nullopt;
+    const auto instant = days + std::chrono::hours(*hour) + std::chrono::minutes(*minute - offsetMinutes) +
+                         std::chrono::seconds(*second);
+    return Plausible(ToLocal(instant));
 }
 
 DateTime TimeManager::DeviceNow() {

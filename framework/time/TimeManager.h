@@ -1,7 +1,11 @@
 #pragma once
-// The time anchored on the network: Now is taken from the Date header of a public web site, asked again one
-// second (real time) after each answer for the whole run, and from the device clock when that fails. Also
+// The time anchored on the network: Now is taken from the Date header of a public web site (headers only,
+// one kept connection), asked again one second of real time after each answer for the whole run. The first
+// answer replaces the device's guess; after it Now never goes backwards, and between answers, also while a
+// request hangs, it runs on from the last one on the steady clock. When the site fails, the device clock is taken if it is ahead, and the wait doubles up to a
+// minute. Also
 // the calendar helpers, countdown texts and server time stamps. Main thread only.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +27,7 @@ public:
 
     // The current local time as last learned.
     static DateTime Now() { return now_; }
-    static void SetNow(DateTime t) { now_ = t; }  // the time service itself, and tests
+    static void SetNow(DateTime t);  // the time service itself, and tests; the only way back in time
     static DateTime Today() { return now_.Date(); }
 
     // Now = the device's local time. Runs once at application start.
@@ -46,8 +50,10 @@ public:
     static DateTime GetTime(std::string_view timestamp);
     static std::int64_t GetNowTimeStamp();  // milliseconds since the Unix epoch, device clock
 
-    // A Date header ("Wed, 23 Dec 2026 03:04:05 GMT", or with a numeric offset such as +0800) as local time.
+    // A Date header ("Wed, 23 Dec 2026 03:04:05 GMT", or with a numeric offset such as +0800) as local time;
+    // nothing for any other shape, a field out of range, a wrong weekday or a year outside kPlausibleYears.
     static std::optional<DateTime> ParseDateHeader(std::string_view header);
+    static constexpr int kFirstPlausibleYear = 2020, kLastPlausibleYear = 2200;
     static DateTime DeviceNow();
 
     // The time source, a setting (--time-url). Empty: no requests, the device clock every second.
@@ -57,12 +63,19 @@ public:
 
 protected:
     void OnStart() override;
+    void Update() override;
 
 private:
     engine::Routine Poll();
-    static DateTime FromAnswer(const engine::HttpResponse& answer);
+    // The network time of the answer, or nothing (one log line when a failure starts).
+    static std::optional<DateTime> FromAnswer(const engine::HttpResponse& answer);
+    // Now from here on runs from `t`; Now itself only moves forward.
+    static void RunFrom(DateTime t);
 
     static inline DateTime now_;
+    static inline bool onNetworkTime_ = false;
+    static inline DateTime anchor_;
+    static inline std::chrono::steady_clock::time_point anchorSteady_;
 };
 
 }  // namespace TamoFramework

@@ -32,28 +32,12 @@ std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataSe
     if (!root) return rd.error();
     rd.Objects(*root, "groups", "", [&](const nlohmann::json& e, const std::string& at) {
         BlockGroupData g;
-        rd.Int(e, "id", g.id, at);
+        rd.Int(e, "id", g.id, at, 0, kMaxGroupId);  // the generator indexes its shapes by id
         rd.Int(e, "type", g.type, at);
         rd.Int(e, "row", g.row, at);
         rd.Int(e, "column", g.column, at);
-        if (auto it = e.find("blockGroupHardType"); it != e.end()) {
-            // Stored as the class letter or as its value.
-            std::optional<BlockGroupHardType> hard;
-            if (it->is_string()) hard = base::ParseEnum<BlockGroupHardType>(it->get<std::string>());
-            if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 5)
-                hard = static_cast<BlockGroupHardType>(it->get<int>());
-            if (!hard) rd.Fail(at + "blockGroupHardType", "expected A-F or 0-5");
-            else g.blockGroupHardType = *hard;
-        }
-        if (const auto* d = rd.Array(e, "data", at)) {
-            for (const auto& b : *d) {
-                if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255) {
-                    rd.Fail(at + "data", "expected an array of bytes");
-                    break;
-                }
-                g.data.push_back(static_cast<std::uint8_t>(b.get<int>()));
-            }
-        }
+        rd.Field(e, "blockGroupHardType", g.blockGroupHardType, at);  // the class letter or its value
+        rd.Field(e, "data", g.data, at);
         if (!rd.ok()) return;
         // A shape must lie on the board and have its full cell grid: the board indexes data by row * column.
         if (g.row < 1 || g.column < 1 || g.row > rowMax || g.column > colMax)

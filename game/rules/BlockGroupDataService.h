@@ -10,6 +10,9 @@
 
 namespace rules {
 
+// Shape ids index a table, so a catalogue's ids stay small.
+inline constexpr int kMaxGroupId = 1023;
+
 struct BlockGroupDataService {
     std::vector<BlockGroupData> groups;
 

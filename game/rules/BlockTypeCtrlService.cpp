@@ -23,6 +23,7 @@ bool SplitRatio(std::string_view ratio, std::vector<int>& out) {
         int v = 0;
         auto [p, ec] = std::from_chars(e.data(), e.data() + e.size(), v);
         if (e.empty() || ec != std::errc{} || p != e.data() + e.size()) return false;
+        if (v < -kMaxRatioEntry || v > kMaxRatioEntry || out.size() == kMaxRatioEntries) return false;
         out.push_back(v);
         if (end == std::string_view::npos) return true;
         start = end + 1;
@@ -37,8 +38,8 @@ std::string BlockTypeCtrlService::Parse(std::string_view text, BlockTypeCtrlServ
     rd.Objects(*root, "BlockTypeConfig", "", [&](const nlohmann::json& e, const std::string& at) {
         BlockTypeData& b = out.BlockTypeConfig.emplace_back();
         rd.Int(e, "maxScore", b.maxScore, at);
-        rd.String(e, "ratio", b.ratio, at);
-        if (rd.ok() && !SplitRatio(b.ratio, entries)) rd.Fail(at + "ratio", "every entry must be an integer");
+        rd.Field(e, "ratio", b.ratio, at);
+        if (rd.ok() && !SplitRatio(b.ratio, entries)) rd.Fail(at + "ratio", "entries must be integers from -1000 to 1000, at most 256 of them");
     });
     return rd.error();
 }

@@ -2,6 +2,7 @@
 // Score brackets with the weight of every shape (assets/settings/BlockTypeCtrlService.json).
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,11 @@ struct BlockTypeCtrlService {
     static std::string Parse(std::string_view text, BlockTypeCtrlService& out);
 };
 
-// The entries of a ratio string; false when an entry is not an integer.
+// A ratio entry is about a percentage of the draw (negative and past 100 included); the bounds keep the
+// running sums of a draw far from overflow.
+inline constexpr int kMaxRatioEntry = 1000;
+inline constexpr std::size_t kMaxRatioEntries = 256;
+// The entries of a ratio string; false when an entry is not an integer within the bounds.
 bool SplitRatio(std::string_view ratio, std::vector<int>& out);
 
 void from_json(const nlohmann::json& j, BlockTypeCtrlService& out);

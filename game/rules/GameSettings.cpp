@@ -39,7 +39,7 @@ std::string GameSettings::Parse(std::string_view text, GameSettings& out) {
         EncourageData& d = out.encourages.emplace_back();
         rd.Int(e, "id", d.id, at);
         rd.Int(e, "score", d.score, at);
-        rd.String(e, "encourageText", d.encourageText, at);
+        rd.Field(e, "encourageText", d.encourageText, at);
     });
     return rd.error();
 }

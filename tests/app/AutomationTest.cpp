@@ -117,6 +117,19 @@ TEST_F(Script, EachBadCommandIsOneErrorLineThatChangesNothing) {
         R"({"do":"settray","slots":[{"id":1}]})",
         R"({"do":"setboard","board":[0,0]})",
         R"({"do":"set","save":{"curScore":5},"user":{"tutorialStep":"x"}})",
+        R"({"do":"set","save":{"curScore":1e30}})",
+        R"({"do":"set","save":{"reliveTimes":1.5}})",
+        R"({"do":"set","user":{"playerId":true}})",
+        R"({"do":"set","save":{"gameProcess":17}})",
+        R"({"do":"set","save":{"gameProcess":"Flying"}})",
+        R"({"do":"set","user":{"withdrawRecord":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}})",
+        R"({"do":"frames","n":2.5})",
+        json{{"do", "setboard"}, {"board", [] {
+                 std::vector<json> board(64, -1);
+                 board[5] = 4294967296;  // once wrapped to 0, a colour
+                 return board;
+             }()}}.dump(),
+        R"({"do":"frames","n":true})",
         R"({"do":"press","x":-5,"y":10})",
         R"({"do":"key","key":"F1"})",
         R"({"do":"fly"})",

@@ -1,5 +1,7 @@
 #include "tests/game/GameFixture.h"
 
+#include <functional>
+
 #include "engine/store/SaveFile.h"
 #include "framework/time/TimeManager.h"
 #include "net/game_service/CpDataManager.h"
@@ -10,8 +12,9 @@ namespace {
 // The app is left (paused) and started again on the same save file.
 class SaveTest : public GameFixture {
 protected:
-    void LeaveAndReturn() {
+    void LeaveAndReturn(const std::function<void()>& whileAway = [] {}) {
         engine::Loop::Pause(true);
+        whileAway();
         engine::ResetWorld();
         engine::DataDir::Set(dir_.string());
         RegisterSettingsAssets();
@@ -43,6 +46,50 @@ TEST_F(SaveTest, AGameLeftMidwayComesBackWithItsBoardScoreComboAndTrayFromSlotZe
     EXPECT_EQ(Group(0)->transform()->parent(), field().GetTouchField()[0].get());
     EXPECT_EQ(Group(1)->Data->id, 5);
     EXPECT_LT(GameDataManager::inst->duration, 0.1f);  // the running time starts again
+}
+
+TEST_F(SaveTest, AWrongFieldOfTheProfileKeepsTheRestOfItAndTheGameInProgress) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    UserGameDataManager::Instance()->data.playerId = 77;
+    BoardOf({0, 9});
+    save().curScore = 321;
+    LeaveAndReturn([] {
+        const auto key = UserGameDataManager::Key();
+        auto profile = nlohmann::json::parse(*engine::SaveFile::Load(key));
+        profile["loginDay"] = 1e30;
+        profile["withdrawRecord"] = "lots";
+        ASSERT_TRUE(engine::SaveFile::Save(key, profile.dump()));
+    });
+    EXPECT_EQ(UserGameDataManager::Instance()->data.loginDay, 0);
+    EXPECT_EQ(UserGameDataManager::Instance()->data.playerId, 77);
+    EXPECT_EQ(UserGameDataManager::Instance()->data.tutorialStep, 1);
+    EXPECT_EQ(save().curScore, 321);
+    EXPECT_EQ(Filled(), 2);
+}
+
+TEST_F(SaveTest, AnUnreadableProfileLeavesTheGameInProgress) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    BoardOf({0, 9});
+    save().curScore = 321;
+    LeaveAndReturn([] { ASSERT_TRUE(engine::SaveFile::Save(UserGameDataManager::Key(), "{\"playerId\": ")); });
+    EXPECT_EQ(save().curScore, 321);
+    EXPECT_EQ(Filled(), 2);
+    LeaveAndReturn();
+    EXPECT_EQ(save().curScore, 321);
+}
+
+TEST_F(SaveTest, AStoredTrayLongerThanTheTrayDealsItsSlotsAndNoMore) {
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    BoardOf({0});
+    LeaveAndReturn([] {
+        const auto key = GameSaveDataManager::Key();
+        auto game = nlohmann::json::parse(*engine::SaveFile::Load(key));
+        game["blockData"] = nlohmann::json::array();
+        for (int i = 0; i < 4000; ++i) game["blockData"].push_back({{"id", 1}, {"colorType", 0}});
+        ASSERT_TRUE(engine::SaveFile::Save(key, game.dump()));
+    });
+    EXPECT_EQ(Filled(), 1);
+    EXPECT_EQ(field().GetCubeGroup().size(), 3u);
 }
 
 TEST_F(SaveTest, QuittingBeforeTheBoardIsLaidKeepsTheSavedGame) {

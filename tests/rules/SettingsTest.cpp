@@ -112,6 +112,12 @@ TEST(SettingsLoader, BadTextGivesDefaultsAndOneLineNamingThePlace) {
         {R"({"groups":[{"id":1,"row":1,"column":9,"data":[1,1,1,1,1,1,1,1,1]}]})", "groups[0].row"},
         {R"({"groups":[{"id":1,"data":[1]},{"id":2,"blockGroupHardType":"G","data":[1]}]})", "groups[1].blockGroupHardType"},
         {R"({"groups":[{"id":1,"data":[0]}]})", "has no cell"},
+        {R"({"groups":[{"id":2000000000,"data":[1]}]})", "groups[0].id"},
+        {R"({"groups":[{"id":-1,"data":[1]}]})", "groups[0].id"},
+        {R"({"groups":[{"id":1e30,"data":[1]}]})", "groups[0].id"},
+        {R"({"groups":[{"id":1,"data":[256]}]})", "groups[0].data[0]"},
+        {R"({"groups":[{"id":1,"blockGroupHardType":6,"data":[1]}]})", "groups[0].blockGroupHardType"},
+        {R"({"groups":[{"id":1,"blockGroupHardType":1.0,"data":[1]}]})", "groups[0].blockGroupHardType"},
         {R"({"groups":{}})", "groups"},
         {R"({"groups":[{"id":1,"data":[1]},7]})", "groups[1]: expected an object"},
         {R"({"groups":[)", "not valid JSON"},
@@ -137,6 +143,8 @@ TEST(SettingsLoader, BadTextGivesDefaultsAndOneLineNamingThePlace) {
         {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1,,2"}]})", "BlockTypeConfig[0].ratio"},
         {R"({"BlockTypeConfig":[{"maxScore":10.5,"ratio":"1"}]})", "BlockTypeConfig[0].maxScore"},
         {R"({"BlockTypeConfig":[{"maxScore":4294967296,"ratio":"1"}]})", "out of range"},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"2147483647,1"}]})", "BlockTypeConfig[0].ratio"},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"-1001,1"}]})", "BlockTypeConfig[0].ratio"},
     };
     for (auto& c : brackets) {
         BlockTypeCtrlService out;

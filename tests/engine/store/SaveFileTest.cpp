@@ -225,30 +225,75 @@ TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndTheRunStartsFromDefaults) {
     }
 }
 
-TEST_F(SaveFileTest, UnreadableRecordIsKeptAsideAndTheOthersStay) {
-    const std::pair<const char*, const char*> kBad[] = {
-        {"invalid JSON", R"({"score": 3,)"},
-        {"newer schema", R"({"_schema":3,"score":3})"},
-        {"wrong field type", R"({"_schema":2,"score":"three"})"},
-        {"not an object", R"([1,2])"},
-    };
-    for (auto [what, text] : kBad) {
-        SCOPED_TRACE(what);
-        for (auto& p : KeptAside()) fs::remove(p);
-        ASSERT_TRUE(SaveFile::SaveRecord("Good", Sample{}));
+// Keys of the save file that start with `prefix`.
+std::vector<std::string> KeysStartingWith(const std::string& prefix) {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(SaveFile::Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key FROM kv", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (key.starts_with(prefix)) keys.push_back(key);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return keys;
+}
+
+TEST_F(SaveFileTest, RecordThatDoesNotParseIsKeptUnderItsOwnKeyAndTheOthersStay) {
+    for (const char* text : {R"({"score": 3,)", "[1,2]", "\"text\""}) {
+        SCOPED_TRACE(text);
+        for (const auto& key : KeysStartingWith("Sample.corrupt-")) SaveFile::DeleteKey(key);
+        ASSERT_TRUE(SaveFile::SaveRecord("Good", Sample{.score = 5}));
         ASSERT_TRUE(SaveFile::Save("Sample", text));
         lines.clear();
 
         EXPECT_FALSE(SaveFile::LoadRecord<Sample>("Sample"));
         EXPECT_EQ(lines.size(), 1u);
-        EXPECT_EQ(CountLines("'Sample'"), 1);
         EXPECT_FALSE(SaveFile::HasKey("Sample"));
-        EXPECT_TRUE(SaveFile::LoadRecord<Sample>("Good"));
-        auto aside = KeptAside();
+        EXPECT_EQ(SaveFile::LoadRecord<Sample>("Good")->score, 5);
+        auto aside = KeysStartingWith("Sample.corrupt-");
         ASSERT_EQ(aside.size(), 1u);
-        Peek copy(aside[0]);
-        EXPECT_EQ(copy.Value("Sample"), text);  // the bad record is kept, byte for byte
+        EXPECT_EQ(CountLines(aside[0]), 1);
+        EXPECT_EQ(SaveFile::Load(aside[0]), text);  // byte for byte
     }
+}
+
+TEST_F(SaveFileTest, RecordFromANewerVersionIsKeptAsideWithTheWholeFile) {
+    ASSERT_TRUE(SaveFile::Save("Sample", R"({"_schema":3,"score":3})"));
+    EXPECT_FALSE(SaveFile::LoadRecord<Sample>("Sample"));
+    EXPECT_FALSE(SaveFile::HasKey("Sample"));
+    auto aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Peek(aside[0]).Value("Sample"), R"({"_schema":3,"score":3})");
+}
+
+TEST_F(SaveFileTest, EachWrongFieldReadsItsDefaultWithOneLineAndTheRestIsKept) {
+    const std::pair<const char*, const char*> kWrong[] = {
+        {"text for an int", R"("three")"}, {"float for an int", "3.5"},   {"bool for an int", "true"},
+        {"huge", "1e30"},                  {"past the int range", "2147483648"}, {"below it", "-2147483649"},
+        {"past the counter bound", "1000000001"},
+    };
+    for (auto [what, value] : kWrong) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(SaveFile::Save("Sample", fmt::format(R"({{"_schema":2,"score":{},"name":"kept"}})", value)));
+        lines.clear();
+        auto back = SaveFile::LoadRecord<Sample>("Sample", Sample{.score = 9});
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->score, 9);
+        EXPECT_EQ(back->name, "kept");
+        EXPECT_EQ(CountLines("score"), 1);
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(SaveFile::HasKey("Sample"));
+    }
+    // A list past the bound on what a record may make us hold.
+    ASSERT_TRUE(SaveFile::Save("Sample", nlohmann::json{{"list", std::vector<int>(5000, 1)}, {"score", 3}}.dump()));
+    lines.clear();
+    auto back = SaveFile::LoadRecord<Sample>("Sample");
+    EXPECT_EQ(back->list, (std::vector<int>{1, 2}));
+    EXPECT_EQ(back->score, 3);
+    EXPECT_EQ(CountLines("list: has more than 4096 entries"), 1);
 }
 
 // The file size limit makes every write past 1 KB fail the way a full disk does.

@@ -137,14 +137,23 @@ TEST_F(DataSingletonTest, ClearAllAffectsOneManagerTypeOnly) {
     EXPECT_TRUE(SaveFile::HasKey("ProfileData"));
 }
 
-TEST_F(DataSingletonTest, UnreadableRecordFallsBackToDefaultWithOneLogLine) {
-    ASSERT_TRUE(SaveFile::Save("ProfileData", R"({"coins": "lots"})"));
+TEST_F(DataSingletonTest, WrongFieldReadsTheDefaultAndTheRestOfTheRecordIsKept) {
+    ASSERT_TRUE(SaveFile::Save("ProfileData", R"({"coins": "lots", "nick": "old"})"));
     ASSERT_TRUE(SaveFile::Save("ScoreData", R"({"best": 3})"));
     Restart();
     EXPECT_EQ(ProfileManager::Instance()->data.coins, 10);
+    EXPECT_EQ(ProfileManager::Instance()->data.nick, "old");
     EXPECT_EQ(ScoreManager::Instance()->data.best, 3);
     EXPECT_EQ(CountLines("ProfileData"), 1);
-    EXPECT_EQ(KeptAside().size(), 1u);
+}
+
+TEST_F(DataSingletonTest, UnparsableRecordStartsFromDefaultAndItsNeighboursStay) {
+    ASSERT_TRUE(SaveFile::Save("ProfileData", R"({"coins": )"));
+    ASSERT_TRUE(SaveFile::Save("ScoreData", R"({"best": 3})"));
+    Restart();
+    EXPECT_EQ(ProfileManager::Instance()->data.nick, "new");
+    EXPECT_EQ(ScoreManager::Instance()->data.best, 3);
+    EXPECT_EQ(CountLines("ProfileData"), 1);
 }
 
 class CoinsLabel : public DataBaseGUIReceiver<ProfileData> {

@@ -144,11 +144,13 @@ TEST(TimeValue, ReadsZeroOnANewDayAndKeepsTheValueOnTheSameDay) {
     EXPECT_EQ(counter.Daily(tuesday), 0);
     EXPECT_EQ(counter.key, tuesday);
 
-    nlohmann::json j = counter;
-    auto back = j.get<TamoFramework::TimeValue<int>>();
+    base::JsonReader rd("counter");
+    TamoFramework::TimeValue<int> back, empty;
+    rd.Value(nlohmann::json(counter), back, "");
+    rd.Value(nlohmann::json::object(), empty, "");
+    EXPECT_TRUE(rd.ok()) << rd.error();
     EXPECT_EQ(back.key, tuesday);
-    EXPECT_EQ(nlohmann::json::parse("{}").get<TamoFramework::TimeValue<int>>().key,
-              TamoFramework::DateTime::MinValue());
+    EXPECT_EQ(empty.key, TamoFramework::DateTime::MinValue());
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ TEST_F(TimeManagerTest, DateHeadersOfBothFormsGiveTheInstantInLocalTime) {
         {"Thu, 23 Dec 2026 03:04:05 GMT", std::nullopt},  // wrong weekday
         {"Wed, 23 Dec 2026 03:04:05 GMT trailing", std::nullopt},
         {"", std::nullopt},
+        {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},  // well formed, but no plausible network time
+        {"0001-01-01 00:00:00", std::nullopt},
+        {"Wed, 23 Dec 2026 11:04:0-::0800", std::nullopt},
+        {"Wed, 32 Dec 2026 03:04:05 GMT", std::nullopt},
+        {"Wed, 23 Dec 2026 24:04:05 GMT", std::nullopt},
+        {"Wed, 23 Dec 2026 03:04:05 +9999", std::nullopt},
     };
     for (auto& [header, expected] : cases) {
         SCOPED_TRACE(header);
@@ -58,6 +64,30 @@ TEST_F(TimeManagerTest, DateHeadersOfBothFormsGiveTheInstantInLocalTime) {
         if (got && expected) {
             EXPECT_EQ(got->ToString(), expected->ToString());
         }
+    }
+}
+
+TEST(DateTexts, OnlyTheStoredShapeWithEveryFieldInRangeIsADate) {
+    const std::pair<const char*, std::optional<DateTime>> cases[] = {
+        {"2026-12-23 03:04:05", At(2026, 12, 23, 3, 4, 5)},
+        {"2026/12/23 03:04:05", At(2026, 12, 23, 3, 4, 5)},
+        {"2028-02-29 00:00:00", At(2028, 2, 29)},
+        {"0001-01-01 00:00:00", DateTime::MinValue()},
+        {"9999-12-31 23:59:59", At(9999, 12, 31, 23, 59, 59)},
+        {"2026-02-29 00:00:00", std::nullopt},
+        {"2026-13-01 00:00:00", std::nullopt},
+        {"2026-12-23 24:00:00", std::nullopt},
+        {"2026-12-23 12:60:00", std::nullopt},
+        {"2026-12-23 12:00:?9", std::nullopt},  // once a NaN inside the date library
+        {"2026-12/23 12:00:00", std::nullopt},
+        {"99999-01-01 00:00:00", std::nullopt},
+        {"0000-01-01 00:00:00", std::nullopt},
+        {"2026-12-23 12:00:00 ", std::nullopt},
+        {"2026-12-23", std::nullopt},
+    };
+    for (auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DateTime::Parse(text), expected);
     }
 }
 
@@ -151,6 +181,87 @@ TEST_F(TimeManagerTest, PollsTheSourceEverySecondOfRealTimeAndFallsBackToTheDevi
     ASSERT_TRUE(PumpUntil([] { return TimeManager::Now().Year() != 2000; }));
     EXPECT_LT(std::chrono::abs(TimeManager::Now() - TimeManager::DeviceNow()), std::chrono::seconds(2));
     EXPECT_EQ(CountLines("cannot be reached"), 1);
+}
+
+// A Date header `offset` away from the device clock.
+std::string DateHeaderIn(std::chrono::hours offset) {
+    return date::format("%a, %d %b %Y %H:%M:%S GMT",
+                        date::floor<std::chrono::seconds>(std::chrono::system_clock::now() + offset));
+}
+
+// Frames as fast as a headless run makes them, for `span` of real time.
+void RunFlatOut(std::chrono::milliseconds span) {
+    for (auto end = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < end;)
+        engine::Loop::Frame(1.f / 60);
+}
+
+TEST_F(TimeManagerTest, NowRunsOnWhileACheckHangsNeverGoesBackAndChecksComeOnceASecondOfRealTime) {
+    testing_support::LocalServer server;
+    server.server.set_keep_alive_max_count(100);
+    server.server.set_keep_alive_timeout(1);  // the kept connection must not hold the server open at its end
+    std::mutex mutex;
+    std::vector<std::string> methods;
+    std::vector<int> ports;
+    server.server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
+        std::size_t n;
+        {
+            std::lock_guard lock(mutex);
+            methods.push_back(req.method);
+            ports.push_back(req.remote_port);
+            n = methods.size();
+        }
+        if (n == 2) server.Stall(std::chrono::milliseconds(1500));
+        // The second answer is a day behind the first: Now must not follow it back.
+        res.set_header("Date", DateHeaderIn(std::chrono::hours(n == 2 ? -24 : 24)));
+        res.set_content("a page that a check does not need", "text/plain");
+    });
+    server.Start();
+    auto count = [&] {
+        std::lock_guard lock(mutex);
+        return methods.size();
+    };
+    TimeManager::SetTimeSourceUrl(server.Url("/"));
+    TimeManager::Instance()->Init();
+    ASSERT_TRUE(PumpUntil([] { return TimeManager::Now() > TimeManager::DeviceNow().AddSeconds(23 * 3600); }));
+
+    RunFlatOut(std::chrono::milliseconds(300));  // thousands of frames, a fraction of a second
+    EXPECT_EQ(count(), 1u);
+
+    ASSERT_TRUE(PumpUntil([&] { return count() == 2; }));  // the second check hangs 1.5 s
+    DateTime before = TimeManager::Now();
+    RunFlatOut(std::chrono::milliseconds(500));
+    EXPECT_GE(TimeManager::Now() - before, std::chrono::milliseconds(400));
+
+    DateTime last = TimeManager::Now();
+    bool backwards = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        backwards = backwards || TimeManager::Now() < last;
+        last = TimeManager::Now();
+        return count() == 3;
+    }));
+    EXPECT_FALSE(backwards);
+    EXPECT_GT(TimeManager::Now(), TimeManager::DeviceNow().AddSeconds(23 * 3600));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(methods, (std::vector<std::string>{"HEAD", "HEAD", "HEAD"}));
+    EXPECT_EQ(ports[0], ports[1]);  // one connection, kept
+}
+
+TEST_F(TimeManagerTest, AGarbageDateIsLoggedOnceAndTheChecksBackOff) {
+    testing_support::LocalServer server;
+    std::atomic<int> requests{0};
+    server.server.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Fri, 31 Dec 9999 23:59:59 GMT");
+        ++requests;
+    });
+    server.Start();
+    TimeManager::SetTimeSourceUrl(server.Url("/"));
+    TimeManager::Instance()->Init();
+    const DateTime start = TimeManager::Now();
+    // Checks at 0, 2 and 6 s with the backoff; every second (four by now) without it.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(3500));
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(CountLines("not a plausible date"), 1);
+    EXPECT_LT(TimeManager::Now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

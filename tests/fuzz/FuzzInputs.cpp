@@ -1,0 +1,92 @@
+#include "tests/fuzz/FuzzInputs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/ScriptFields.h"
+#include "framework/audio/AudioClipSetting.h"
+#include "framework/audio/AudioDB.h"
+#include "framework/settings/ConstantSetting.h"
+#include "framework/time/TimeManager.h"
+#include "game/GameSaveData.h"
+#include "game/UserGameData.h"
+#include "game/rules/BlockGroupDataService.h"
+#include "game/rules/BlockTypeCtrlService.h"
+#include "game/rules/GameSettings.h"
+#include "net/game_service/CpUserData.h"
+#include "rewards/RedEnvelopeConfigService.h"
+
+namespace fuzz {
+
+using json = nlohmann::json;
+
+namespace {
+template <class Read>
+void Refused(Read read) {
+    try {
+        read();
+    } catch (const script::Error&) {
+    }
+}
+
+// The settings registry's path: from_json, whose failures are json exceptions it catches.
+template <class T>
+void FromJson(const json& j) {
+    T out;
+    try {
+        j.get_to(out);
+    } catch (const json::exception&) {
+    }
+}
+
+template <class T>
+void Record(const json& j) {
+    base::JsonReader rd("fuzz");
+    T out;
+    rd.Value(j, out, "");
+}
+}  // namespace
+
+void ReadScriptLine(std::string_view line) {
+    const json cmd = json::parse(line, nullptr, false);
+    if (!cmd.is_object()) return;
+    for (const char* key : {"n", "slot", "row", "col", "id", "color", "index"})
+        Refused([&] { script::Int(cmd, key, 0, kMaxFramesPerCommand); });
+    for (const char* key : {"s", "x", "y"}) Refused([&] { script::Num(cmd, key, 0, kMaxWaitSeconds); });
+    for (const char* key : {"do", "file", "name", "key"}) Refused([&] { script::Text(cmd, key); });
+    for (const char* key : {"board", "slots"}) Refused([&] { script::List(cmd, key, 0, 64); });
+    if (auto it = cmd.find("save"); it != cmd.end()) Refused([&] { script::Patched(game::GameSaveData{}, *it, "save"); });
+    if (auto it = cmd.find("user"); it != cmd.end()) Refused([&] { script::Patched(game::UserGameData{}, *it, "user"); });
+}
+
+void ReadRecord(std::string_view text) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return;
+    Record<game::GameSaveData>(j);
+    Record<game::UserGameData>(j);
+    Record<game::CpUserData>(j);
+    Record<TamoFramework::AudioDB>(j);
+}
+
+void ReadSettings(std::string_view text) {
+    rules::GameSettings game;
+    rules::GameSettings::Parse(text, game);
+    rules::BlockGroupDataService groups;
+    rules::BlockGroupDataService::Parse(text, groups);
+    rules::BlockTypeCtrlService brackets;
+    rules::BlockTypeCtrlService::Parse(text, brackets);
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return;
+    FromJson<TamoFramework::AudioClipSetting>(j);
+    FromJson<TamoFramework::ConstantSetting>(j);
+    FromJson<game::RedEnvelopeConfigService>(j);
+}
+
+void ReadDate(std::string_view text) {
+    TamoFramework::DateTime::Parse(text);
+    TamoFramework::TimeManager::ParseDateHeader(text);
+    TamoFramework::TimeManager::GetTime(text);
+    TamoFramework::TimeManager::GetLeftTime(text);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,25 @@
+#pragma once
+// The readers of outside input, one entry per fuzz target. Each takes any bytes; reading must end without a
+// crash, an escaping exception or undefined behaviour. The libFuzzer targets (tools/fuzz) and the corpus
+// test of the normal build call these same functions.
+#include <string_view>
+
+namespace fuzz {
+
+// A script line through every command field reader and the `set` command's record patches.
+void ReadScriptLine(std::string_view line);
+// A stored record's text as each record of the save file.
+void ReadRecord(std::string_view text);
+// A settings asset's text as each settings type.
+void ReadSettings(std::string_view text);
+// A date text as a stored date key, a Date header and a time stamp.
+void ReadDate(std::string_view text);
+
+struct Target {
+    const char* name;  // its corpus folder: tests/fuzz/corpus/<name>
+    void (*read)(std::string_view);
+};
+inline constexpr Target kTargets[] = {
+    {"script", ReadScriptLine}, {"records", ReadRecord}, {"settings", ReadSettings}, {"dates", ReadDate}};
+
+}  // namespace fuzz
