@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/core/Loop.h"
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 // Layout version of save.db itself (PRAGMA user_version); records carry their own.
 constexpr int kFileVersion = 1;
+// PRAGMA application_id of our files ("BPzl"). Files from before it was set carry 0 and only our tables.
+constexpr int kApplicationId = 0x42507a6c;
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -94,19 +97,39 @@ std::string Db::TryOpen(const fs::path& file) {
         if (!fs::is_regular_file(file, ec)) return "is not a regular file";
         if (fs::file_size(file, ec) == 0) return "is an empty file";
     }
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        damaged_ = IsDamage(rc);
-        return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-
-    // Read-only questions first, so a file that is kept aside leaves exactly as it was found.
+    // Read-only: the log is read when its index can be, else the file alone (as of its last checkpoint).
     int version = 0;
-    if (!Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }))
+    bool connected = false;
+    for (const char* mode : readOnly_ ? std::initializer_list<const char*>{"?mode=ro", "?immutable=1"}
+                                      : std::initializer_list<const char*>{""}) {
+        CloseConnection();
+        std::string name = readOnly_ ? "file:" + file.string() + mode : file.string();
+        int flags = readOnly_ ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            damaged_ = IsDamage(rc);
+            return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        // Read-only questions first, so a file that is kept aside leaves exactly as it was found.
+        connected = Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+        if (connected) break;
+    }
+    if (!connected) return Fault("cannot be read: ");
+    int appId = 0;
+    std::string tables;
+    if (!Run("PRAGMA application_id", {}, [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); }) ||
+        !Run("SELECT group_concat(name, ', ') FROM sqlite_master WHERE type='table' AND name NOT IN ('kv', 'prefs')",
+             {}, [&](sqlite3_stmt* s) {
+                 if (auto* t = sqlite3_column_text(s, 0)) tables = reinterpret_cast<const char*>(t);
+             }))
         return Fault("cannot be read: ");
+    if (appId != kApplicationId && (appId != 0 || version > kFileVersion || !tables.empty())) {
+        damaged_ = false;  // another program's file: never ours to move or write
+        return fmt::format("is not a save file of this game (application_id {:#x}, file version {}{}{})", appId,
+                           version, tables.empty() ? "" : ", tables ", tables);
+    }
     if (version > kFileVersion)
         return "was written by a newer version (file version " + std::to_string(version) + ")";
     std::string check;
@@ -115,6 +138,7 @@ std::string Db::TryOpen(const fs::path& file) {
         }))
         return Fault("cannot be checked: ");
     if (check != "ok") return "fails its integrity check: " + check;
+    if (readOnly_) return version == kFileVersion ? "" : "cannot be set up in a read-only directory";
 
     std::string mode;
     if (!Run("PRAGMA journal_mode=WAL", {}, [&](sqlite3_stmt* s) {
@@ -139,6 +163,8 @@ std::string Db::TryOpen(const fs::path& file) {
             return why;
         }
     }
+    if (appId == 0 && !Exec(fmt::format("PRAGMA application_id={}", kApplicationId).c_str()))
+        return Fault("cannot be written: ");
     if (!Run("SELECT key, value FROM kv LIMIT 0", {}, {}) || !Run("SELECT key, value FROM prefs LIMIT 0", {}, {}))
         return Fault("does not hold the expected tables: ", true);
     return {};
@@ -184,11 +210,19 @@ bool Db::Ensure() {
     fs::path dir = DataDir::Get();
     fs::create_directories(dir, ec);
     path_ = dir / "save.db";
-    std::string reason = fs::exists(path_, ec) ? TryOpen(path_) : CreateThenOpen();
-    if (reason.empty()) return true;
+    bool exists = fs::exists(path_, ec);
+    // Root is refused only by a read-only file system, which access() reports too.
+    readOnly_ = exists && (::access(dir.c_str(), W_OK) != 0 || ::access(path_.c_str(), W_OK) != 0);
+    std::string reason = exists ? TryOpen(path_) : CreateThenOpen();
+    if (reason.empty()) {
+        if (readOnly_)
+            LogF("save store: {} is in a read-only directory; its records are read and nothing is saved this run",
+                 path_.string());
+        return true;
+    }
     CloseConnection();
 
-    if (!damaged_) {
+    if (!damaged_ || readOnly_) {
         // A full disk or a refused permission is not damage: the file stays where it is, untouched.
         LogF("save store: {} {}; it is left as it is and saves are off this run", path_.string(), reason);
         return false;
@@ -221,7 +255,7 @@ bool Db::Ensure() {
 void Db::Close() {
     if (db_ && inTxn_) Exec("ROLLBACK");
     CloseConnection();
-    tried_ = false;
+    tried_ = readOnly_ = false;
     batchDepth_ = 0;
     inTxn_ = batchFailed_ = false;
     batchWrites_ = 0;
@@ -232,6 +266,7 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
         LogF("save failed: {}: there is no save file this run", what);
         return false;
     }
+    if (readOnly_) return false;  // said once at open
     if (batchDepth_ > 0) {
         if (batchFailed_) return false;
         if (!inTxn_) {
@@ -347,5 +382,6 @@ bool SaveFile::KeepRecordAside(std::string_view key, std::string_view reason) {
 std::string SaveFile::Path() { return (fs::path(DataDir::Get()) / "save.db").string(); }
 void SaveFile::Close() { Db::Get().Close(); }
 bool SaveFile::Available() { return Db::Get().Ensure(); }
+bool SaveFile::ReadOnly() { return Db::Get().Ensure() && Db::Get().ReadOnly(); }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 // Damage never stops the game: a file that cannot be opened or fails its check at open, a record that does
 // not parse and a record from a newer version are kept aside as save.db.corrupt-<timestamp>, with one log
 // line, and read as absent. A write that fails (disk full, I/O error) logs one line and leaves the previous
-// records as they were. Main thread only.
+// records as they were. A file in a read-only directory is read and never written. Main thread only.
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -47,6 +47,8 @@ public:
     static void Close();
     // False when no file could be opened this run (every write then fails, logged).
     static bool Available();
+    // True when the file is read but cannot be written this run (a read-only directory or file).
+    static bool ReadOnly();
 
     static constexpr const char* kSchemaKey = "_schema";
 };

@@ -26,6 +26,7 @@ public:
     void BeginBatch();
     bool EndBatch();
     bool KeepRecordAside(std::string_view key, std::string_view reason);
+    bool ReadOnly() const { return readOnly_; }
 
 private:
     std::string TryOpen(const std::filesystem::path& file);  // empty when usable, else why not
@@ -42,6 +43,7 @@ private:
     std::filesystem::path path_;
     bool tried_ = false;
     bool damaged_ = false;  // the last TryOpen failed because of the file's content
+    bool readOnly_ = false;  // the file or its directory cannot be written: records are read, writes fail
     int batchDepth_ = 0;
     bool inTxn_ = false;
     bool batchFailed_ = false;
