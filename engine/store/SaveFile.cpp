@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Loop.h"
 #include "engine/core/Reset.h"
@@ -197,6 +198,7 @@ void Db::CloseConnection() {
 }
 
 bool Db::Ensure() {
+    std::lock_guard lock(mutex_);
     if (tried_) return db_ != nullptr;
     tried_ = true;
     static const bool hooked = [] {
@@ -253,15 +255,18 @@ bool Db::Ensure() {
 }
 
 void Db::Close() {
+    std::lock_guard lock(mutex_);
     if (db_ && inTxn_) Exec("ROLLBACK");
+    CommitPending();
     CloseConnection();
     tried_ = readOnly_ = false;
     batchDepth_ = 0;
-    inTxn_ = batchFailed_ = false;
+    inTxn_ = batchFailed_ = queuedFailed_ = false;
     batchWrites_ = 0;
 }
 
 bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
+    std::lock_guard lock(mutex_);
     if (!Ensure()) {
         LogF("save failed: {}: there is no save file this run", what);
         return false;
@@ -270,11 +275,14 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
     if (batchDepth_ > 0) {
         if (batchFailed_) return false;
         if (!inTxn_) {
-            if (!Exec("BEGIN IMMEDIATE")) {
+            Records queued = TakePending();
+            if (!Exec("BEGIN IMMEDIATE") || !WriteRecords(queued)) {
                 LogF("save failed: {}: {}; the batch is dropped, previous records kept", what, Error());
+                if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
                 batchFailed_ = true;
                 return false;
             }
+            batchWrites_ += static_cast<int>(queued.size());
             inTxn_ = true;
         }
         if (!Run(sql, bind, {})) {
@@ -287,6 +295,7 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
         ++batchWrites_;
         return true;
     }
+    CommitPending();
     if (!Run(sql, bind, {})) {
         LogF("save failed: {}: {}; previous record kept", what, Error());
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
@@ -296,6 +305,7 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
 }
 
 bool Db::Read(std::string_view what, const char* sql, const Binder& bind, const RowFn& row) {
+    std::lock_guard lock(mutex_);
     if (!Ensure()) return false;
     if (Run(sql, bind, row)) return true;
     LogF("save store: reading {} failed: {}", what, Error());
@@ -305,9 +315,12 @@ bool Db::Read(std::string_view what, const char* sql, const Binder& bind, const 
 void Db::BeginBatch() { ++batchDepth_; }
 
 bool Db::EndBatch() {
+    std::lock_guard lock(mutex_);
     if (batchDepth_ == 0) return true;
     if (--batchDepth_ > 0) return !batchFailed_;
-    bool ok = !batchFailed_;
+    // A batch that wrote nothing still commits what was queued before it.
+    bool queuedOk = inTxn_ || CommitPending();
+    bool ok = !batchFailed_ && queuedOk && !std::exchange(queuedFailed_, false);
     if (inTxn_) {
         if (!Exec("COMMIT")) {
             LogF("save failed: committing {} records: {}; previous records kept", batchWrites_, Error());
@@ -322,6 +335,7 @@ bool Db::EndBatch() {
 }
 
 bool Db::KeepRecordAside(std::string_view key, std::string_view reason) {
+    std::lock_guard lock(mutex_);
     if (!Ensure()) return false;
     if (inTxn_) {
         LogF("save store: record '{}' in {} is unreadable ({}); no copy can be made inside a batch, so it is left "
@@ -347,6 +361,7 @@ bool Db::KeepRecordAside(std::string_view key, std::string_view reason) {
 using store_detail::Db;
 
 bool SaveFile::HasKey(std::string_view key) {
+    if (Db::Get().Pending(key)) return true;
     bool found = false;
     Db::Get().Read(key, "SELECT 1 FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); },
                    [&](sqlite3_stmt*) { found = true; });
@@ -354,6 +369,7 @@ bool SaveFile::HasKey(std::string_view key) {
 }
 
 std::optional<std::string> SaveFile::Load(std::string_view key) {
+    if (auto queued = Db::Get().Pending(key)) return queued;
     std::optional<std::string> out;
     Db::Get().Read(key, "SELECT value FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); },
                    [&](sqlite3_stmt* s) {
@@ -368,6 +384,13 @@ bool SaveFile::Save(std::string_view key, std::string_view text) {
         BindText(s, 1, key);
         BindText(s, 2, text);
     });
+}
+
+void SaveFile::SaveLater(std::string_view key, std::string text) { Db::Get().Queue(key, std::move(text)); }
+
+bool SaveFile::Flush() {
+    BeginBatch();
+    return EndBatch();
 }
 
 bool SaveFile::DeleteKey(std::string_view key) {

@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
@@ -418,6 +421,61 @@ TEST_F(SaveFileTest, AReadOnlyDirectoryIsReadAndNeverWritten) {
         EXPECT_EQ(ReadBytes(db()), before);
         EXPECT_FALSE(fs::exists(dir / "save.db-shm"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Saves during play are queued: read back at once, committed in order with direct writes, and the last
+// text per key is what a flush leaves on disk.
+TEST_F(SaveFileTest, QueuedSavesAreVisibleAtOnceAndKeepTheirOrderWithDirectWrites) {
+    for (int i = 1; i <= 50; ++i) SaveFile::SaveLater("a", std::to_string(i));
+    EXPECT_EQ(SaveFile::Load("a"), "50");
+    SaveFile::SaveLater("b", "queued");
+    ASSERT_TRUE(SaveFile::Save("b", "direct"));  // newer than the queued one
+    ASSERT_TRUE(SaveFile::Save("c", "direct"));
+    SaveFile::SaveLater("c", "queued");  // newer than the direct one
+    ASSERT_TRUE(SaveFile::Flush());
+    Peek peek(db());
+    EXPECT_EQ(peek.Value("a"), "50");
+    EXPECT_EQ(peek.Value("b"), "direct");
+    EXPECT_EQ(peek.Value("c"), "queued");
+}
+
+// While another process holds the file's write lock the writer waits, then fails: SaveLater never waits
+// with it, the failure is logged, the next flush reports it once, and the newest record still lands.
+TEST_F(SaveFileTest, ABlockedWriterNeverHoldsUpSaveLaterAndItsFailureIsReportedAtTheNextFlush) {
+    ASSERT_TRUE(SaveFile::Save("a", "kept"));
+    std::mutex m;
+    int failures = 0;
+    engine::LogSink::SetCaptor([&](std::string_view line) {
+        std::lock_guard lock(m);
+        failures += line.find("save failed") != std::string_view::npos;
+    });
+    {
+        Peek other(db());
+        other.Exec("BEGIN IMMEDIATE");
+        SaveFile::SaveLater("a", "play 0");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer takes it and waits
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i < 20; ++i) SaveFile::SaveLater("a", "play " + std::to_string(i));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        for (int waited = 0; waited < 100; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::lock_guard lock(m);
+            if (failures > 0) break;
+        }
+        other.Exec("ROLLBACK");
+    }
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(failures, 1);
+    }
+    EXPECT_FALSE(SaveFile::Flush());
+    EXPECT_TRUE(SaveFile::Flush());
+    engine::LogSink::SetCaptor({});
+    EXPECT_EQ(Peek(db()).Value("a"), "play 19");
 }
 
 }  // namespace
