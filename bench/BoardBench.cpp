@@ -9,6 +9,7 @@
 #include "game/rules/Generation.h"
 #include "game/rules/SettingsJson.h"
 #include "game/rules/Simulator.h"
+#include "SourcePaths.h"
 
 using namespace rules;
 
