@@ -8,8 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "engine/core/Loop.h"
@@ -101,8 +101,10 @@ std::string Db::TryOpen(const fs::path& file) {
     // Read-only: the log is read when its index can be, else the file alone (as of its last checkpoint).
     int version = 0;
     bool connected = false;
-    for (const char* mode : readOnly_ ? std::initializer_list<const char*>{"?mode=ro", "?immutable=1"}
-                                      : std::initializer_list<const char*>{""}) {
+    const char* const readOnlyModes[] = {"?mode=ro", "?immutable=1"};
+    const char* const readWriteMode[] = {""};
+    using Modes = std::span<const char* const>;
+    for (const char* mode : readOnly_ ? Modes(readOnlyModes) : Modes(readWriteMode)) {
         CloseConnection();
         std::string name = readOnly_ ? "file:" + file.string() + mode : file.string();
         int flags = readOnly_ ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
