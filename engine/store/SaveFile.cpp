@@ -273,7 +273,10 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
         LogF("save failed: {}: there is no save file this run", what);
         return false;
     }
-    if (readOnly_) return false;  // said once at open
+    if (readOnly_) {  // said once at open; a batch still reports that it kept nothing
+        batchFailed_ = batchDepth_ > 0;
+        return false;
+    }
     if (batchDepth_ > 0) {
         if (batchFailed_) return false;
         if (!inTxn_) {

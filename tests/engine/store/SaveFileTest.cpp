@@ -412,7 +412,9 @@ TEST_F(SaveFileTest, AReadOnlyDirectoryIsReadAndNeverWritten) {
                 SaveFile::Close();
                 lines.clear();
                 bool ok = SaveFile::Load("a").has_value() && SaveFile::ReadOnly() && !SaveFile::Save("a", "lost") &&
-                          !Prefs::SetInt("p", 1) && CountLines("read-only directory") == 1 && lines.size() == 1;
+                          !Prefs::SetInt("p", 1);
+                SaveFile::SaveLater("a", "queued");
+                ok = ok && !SaveFile::Flush() && CountLines("read-only directory") == 1 && lines.size() == 1;
                 std::_Exit(ok ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
