@@ -31,10 +31,13 @@ void Db::Queue(std::string_view key, std::string text) {
         });
         return;
     }
+    if (!writer_.joinable()) {
+        Ensure();  // the first open, and the hooks it sets, stay on the main thread
+        writer_ = std::thread([this] { WriterLoop(); });
+    }
     {
         std::lock_guard lock(queueMutex_);
         pending_.insert_or_assign(std::string(key), std::move(text));
-        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
     queued_.notify_one();
 }
