@@ -115,14 +115,17 @@ void BM_PlaySaveMainThread(benchmark::State& state) {
     BenchDir dir;
     Record record = MakeRecord(1);
     constexpr int kSaves = 50;
-    Clock::duration queued{}, committed{};
+    Clock::duration serialized{}, handedOver{}, committed{};
     bool ok = true;
     for (auto _ : state) {
         for (int i = 0; i < kSaves; ++i) {
             ++record.score;
             auto start = Clock::now();
-            engine::SaveFile::SaveLater("UserGameData", engine::SaveFile::RecordText(record));
-            queued += Clock::now() - start;
+            std::string text = engine::SaveFile::RecordText(record);
+            auto built = Clock::now();
+            engine::SaveFile::SaveLater("UserGameData", std::move(text));
+            handedOver += Clock::now() - built;
+            serialized += built - start;
         }
         ok &= engine::SaveFile::Flush();
         for (int i = 0; i < kSaves; ++i) {
@@ -135,9 +138,10 @@ void BM_PlaySaveMainThread(benchmark::State& state) {
     if (!ok) state.SkipWithError("a save failed");
     const double saves = static_cast<double>(state.iterations()) * kSaves;
     auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / saves; };
-    state.counters["queued_us"] = us(queued);
+    state.counters["serialize_us"] = us(serialized);
+    state.counters["handoff_us"] = us(handedOver);
     state.counters["sync_commit_us"] = us(committed);
-    state.counters["queued_over_sync"] = us(queued) / us(committed);
+    state.counters["queued_over_sync"] = us(serialized + handedOver) / us(committed);
 }
 BENCHMARK(BM_PlaySaveMainThread)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
