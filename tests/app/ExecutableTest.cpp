@@ -20,6 +20,11 @@ namespace {
 
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kQuitMs = 300;  // the sanitizer's leak scan at exit comes on top of the quit itself
+#else
+constexpr long kQuitMs = 100;
+#endif
 
 // blockpuzzle with pipes on its standard streams (stderr to a file, read after it ends).
 class Game {
@@ -164,7 +169,7 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
         game.Signal(SIGTERM);
         EXPECT_EQ(game.Wait(), 0) << c.name;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
-        EXPECT_LT(ms, 100) << c.name;
+        EXPECT_LT(ms, kQuitMs) << c.name;
 
         args = common;
         args.insert(args.end(), {"--script", "-"});
