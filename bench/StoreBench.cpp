@@ -1,9 +1,12 @@
 // The save store at a pause: six records of a few KB of JSON each written in one transaction, and the
 // start-up load of the same six (open with its check, read, parse). Reference: one bare SQLite commit of a
 // one-row write with the same durability (WAL, synchronous=FULL) in the same directory.
+// During play: the main thread's cost of one record save (queued for the writer thread) against the
+// synchronous commit the same save used to be, in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,18 +68,24 @@ struct BenchDir {
 void BM_OneCommitReference(benchmark::State& state) {
     BenchDir dir;
     sqlite3* db = nullptr;
-    sqlite3_open((dir.path / "ref.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT)",
-                 nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES('k', ?1)", -1, &s, nullptr);
+    if (sqlite3_open((dir.path / "ref.db").c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES('k', ?1)", -1, &s, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
     int n = 0;
+    bool ok = true;
     for (auto _ : state) {
         std::string v = std::to_string(++n);
-        sqlite3_bind_text(s, 1, v.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(s);
+        ok &= sqlite3_bind_text(s, 1, v.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+        ok &= sqlite3_step(s) == SQLITE_DONE;
         sqlite3_reset(s);
     }
+    if (!ok) state.SkipWithError(sqlite3_errmsg(db));
     sqlite3_finalize(s);
     sqlite3_close(db);
 }
@@ -98,6 +107,43 @@ void BM_PauseSaveSixRecords(benchmark::State& state) {
     if (!ok) state.SkipWithError("a save failed");
 }
 BENCHMARK(BM_PauseSaveSixRecords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One iteration: a run of saves of one record as during play, first queued, then as synchronous commits.
+// Only the main thread's time of each call counts; the queue is flushed between the two halves.
+void BM_PlaySaveMainThread(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchDir dir;
+    Record record = MakeRecord(1);
+    constexpr int kSaves = 50;
+    Clock::duration serialized{}, handedOver{}, committed{};
+    bool ok = true;
+    for (auto _ : state) {
+        for (int i = 0; i < kSaves; ++i) {
+            ++record.score;
+            auto start = Clock::now();
+            std::string text = engine::SaveFile::RecordText(record);
+            auto built = Clock::now();
+            engine::SaveFile::SaveLater("UserGameData", std::move(text));
+            handedOver += Clock::now() - built;
+            serialized += built - start;
+        }
+        ok &= engine::SaveFile::Flush();
+        for (int i = 0; i < kSaves; ++i) {
+            ++record.score;
+            auto start = Clock::now();
+            ok &= engine::SaveFile::SaveRecord("UserGameData", record);
+            committed += Clock::now() - start;
+        }
+    }
+    if (!ok) state.SkipWithError("a save failed");
+    const double saves = static_cast<double>(state.iterations()) * kSaves;
+    auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / saves; };
+    state.counters["serialize_us"] = us(serialized);
+    state.counters["handoff_us"] = us(handedOver);
+    state.counters["sync_commit_us"] = us(committed);
+    state.counters["queued_over_sync"] = us(serialized + handedOver) / us(committed);
+}
+BENCHMARK(BM_PlaySaveMainThread)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_StartupLoadSixRecords(benchmark::State& state) {
     BenchDir dir;

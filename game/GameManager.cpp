@@ -21,10 +21,12 @@ namespace game {
 void GameManager::Awake() { inst = this; }
 
 void GameManager::Start() {
-    // The store has logged why it could not open; the player is told once that nothing will be kept.
+    // The store has logged why it cannot save; the player is told once that nothing will be kept.
     if (!engine::SaveFile::Available()) {
         engine::Log("save store unavailable: the player is told this game will not be saved");
         TamoFramework::GameTips::Instance()->ShowInApp(kSavesOffText);
+    } else if (engine::SaveFile::ReadOnly()) {
+        TamoFramework::GameTips::Instance()->ShowInApp(kReadOnlyText);
     }
     Inits();
 }

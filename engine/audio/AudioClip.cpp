@@ -12,6 +12,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "SourcePaths.h"
 
 namespace engine {
 namespace fs = std::filesystem;

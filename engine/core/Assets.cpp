@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace engine {
 namespace fs = std::filesystem;

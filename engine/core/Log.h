@@ -1,7 +1,9 @@
 #pragma once
-// The debug log: one line per event, to stderr and to the log file once one is opened.
+// The debug log: one line per event, to stderr and to the log file once one is opened. The file rotates
+// at its size limit (name, name.1, name.2) so a long session cannot fill the disk.
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@ void LogF(fmt::format_string<A...> f, A&&... args) {
 
 namespace LogSink {
 // Opens (appends to) a log file beside stderr; returns false with a line on stderr when it cannot.
-bool OpenFile(const std::string& path);
+bool OpenFile(const std::string& path, std::uintmax_t maxBytes = 1 << 20);
 void Close();
 // Tests capture lines here; the captor runs in addition to the normal sinks. Empty function removes it.
 void SetCaptor(std::function<void(std::string_view)> captor);

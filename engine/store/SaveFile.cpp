@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "engine/core/Loop.h"
 #include "engine/core/Reset.h"
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 // Layout version of save.db itself (PRAGMA user_version); records carry their own.
 constexpr int kFileVersion = 1;
+// PRAGMA application_id of our files ("BPzl"). Files from before it was set carry 0 and only our tables.
+constexpr int kApplicationId = 0x42507a6c;
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -94,19 +98,41 @@ std::string Db::TryOpen(const fs::path& file) {
         if (!fs::is_regular_file(file, ec)) return "is not a regular file";
         if (fs::file_size(file, ec) == 0) return "is an empty file";
     }
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        damaged_ = IsDamage(rc);
-        return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-
-    // Read-only questions first, so a file that is kept aside leaves exactly as it was found.
+    // Read-only: the log is read when its index can be, else the file alone (as of its last checkpoint).
     int version = 0;
-    if (!Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }))
+    bool connected = false;
+    const char* const readOnlyModes[] = {"?mode=ro", "?immutable=1"};
+    const char* const readWriteMode[] = {""};
+    using Modes = std::span<const char* const>;
+    for (const char* mode : readOnly_ ? Modes(readOnlyModes) : Modes(readWriteMode)) {
+        CloseConnection();
+        std::string name = readOnly_ ? "file:" + file.string() + mode : file.string();
+        int flags = readOnly_ ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            damaged_ = IsDamage(rc);
+            return std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        // Read-only questions first, so a file that is kept aside leaves exactly as it was found.
+        connected = Run("PRAGMA user_version", {}, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+        if (connected) break;
+    }
+    if (!connected) return Fault("cannot be read: ");
+    int appId = 0;
+    std::string tables;
+    if (!Run("PRAGMA application_id", {}, [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); }) ||
+        !Run("SELECT group_concat(name, ', ') FROM sqlite_master WHERE type='table' AND name NOT IN ('kv', 'prefs')",
+             {}, [&](sqlite3_stmt* s) {
+                 if (auto* t = sqlite3_column_text(s, 0)) tables = reinterpret_cast<const char*>(t);
+             }))
         return Fault("cannot be read: ");
+    if (appId != kApplicationId && (appId != 0 || version > kFileVersion || !tables.empty())) {
+        damaged_ = false;  // another program's file: never ours to move or write
+        return fmt::format("is not a save file of this game (application_id {:#x}, file version {}{}{})", appId,
+                           version, tables.empty() ? "" : ", tables ", tables);
+    }
     if (version > kFileVersion)
         return "was written by a newer version (file version " + std::to_string(version) + ")";
     std::string check;
@@ -115,6 +141,7 @@ std::string Db::TryOpen(const fs::path& file) {
         }))
         return Fault("cannot be checked: ");
     if (check != "ok") return "fails its integrity check: " + check;
+    if (readOnly_) return version == kFileVersion ? "" : "cannot be set up in a read-only directory";
 
     std::string mode;
     if (!Run("PRAGMA journal_mode=WAL", {}, [&](sqlite3_stmt* s) {
@@ -139,6 +166,8 @@ std::string Db::TryOpen(const fs::path& file) {
             return why;
         }
     }
+    if (appId == 0 && !Exec(fmt::format("PRAGMA application_id={}", kApplicationId).c_str()))
+        return Fault("cannot be written: ");
     if (!Run("SELECT key, value FROM kv LIMIT 0", {}, {}) || !Run("SELECT key, value FROM prefs LIMIT 0", {}, {}))
         return Fault("does not hold the expected tables: ", true);
     return {};
@@ -171,6 +200,7 @@ void Db::CloseConnection() {
 }
 
 bool Db::Ensure() {
+    std::lock_guard lock(mutex_);
     if (tried_) return db_ != nullptr;
     tried_ = true;
     static const bool hooked = [] {
@@ -184,11 +214,19 @@ bool Db::Ensure() {
     fs::path dir = DataDir::Get();
     fs::create_directories(dir, ec);
     path_ = dir / "save.db";
-    std::string reason = fs::exists(path_, ec) ? TryOpen(path_) : CreateThenOpen();
-    if (reason.empty()) return true;
+    bool exists = fs::exists(path_, ec);
+    // Root is refused only by a read-only file system, which access() reports too.
+    readOnly_ = exists && (::access(dir.c_str(), W_OK) != 0 || ::access(path_.c_str(), W_OK) != 0);
+    std::string reason = exists ? TryOpen(path_) : CreateThenOpen();
+    if (reason.empty()) {
+        if (readOnly_)
+            LogF("save store: {} is in a read-only directory; its records are read and nothing is saved this run",
+                 path_.string());
+        return true;
+    }
     CloseConnection();
 
-    if (!damaged_) {
+    if (!damaged_ || readOnly_) {
         // A full disk or a refused permission is not damage: the file stays where it is, untouched.
         LogF("save store: {} {}; it is left as it is and saves are off this run", path_.string(), reason);
         return false;
@@ -219,27 +257,37 @@ bool Db::Ensure() {
 }
 
 void Db::Close() {
+    std::lock_guard lock(mutex_);
     if (db_ && inTxn_) Exec("ROLLBACK");
+    CommitPending();
     CloseConnection();
-    tried_ = false;
+    tried_ = readOnly_ = false;
     batchDepth_ = 0;
-    inTxn_ = batchFailed_ = false;
+    inTxn_ = batchFailed_ = queuedFailed_ = false;
     batchWrites_ = 0;
 }
 
 bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
+    std::lock_guard lock(mutex_);
     if (!Ensure()) {
         LogF("save failed: {}: there is no save file this run", what);
+        return false;
+    }
+    if (readOnly_) {  // said once at open; a batch still reports that it kept nothing
+        batchFailed_ = batchDepth_ > 0;
         return false;
     }
     if (batchDepth_ > 0) {
         if (batchFailed_) return false;
         if (!inTxn_) {
-            if (!Exec("BEGIN IMMEDIATE")) {
+            Records queued = TakePending();
+            if (!Exec("BEGIN IMMEDIATE") || !WriteRecords(queued)) {
                 LogF("save failed: {}: {}; the batch is dropped, previous records kept", what, Error());
+                if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
                 batchFailed_ = true;
                 return false;
             }
+            batchWrites_ += static_cast<int>(queued.size());
             inTxn_ = true;
         }
         if (!Run(sql, bind, {})) {
@@ -252,6 +300,7 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
         ++batchWrites_;
         return true;
     }
+    CommitPending();
     if (!Run(sql, bind, {})) {
         LogF("save failed: {}: {}; previous record kept", what, Error());
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
@@ -261,6 +310,7 @@ bool Db::Write(std::string_view what, const char* sql, const Binder& bind) {
 }
 
 bool Db::Read(std::string_view what, const char* sql, const Binder& bind, const RowFn& row) {
+    std::lock_guard lock(mutex_);
     if (!Ensure()) return false;
     if (Run(sql, bind, row)) return true;
     LogF("save store: reading {} failed: {}", what, Error());
@@ -270,9 +320,12 @@ bool Db::Read(std::string_view what, const char* sql, const Binder& bind, const 
 void Db::BeginBatch() { ++batchDepth_; }
 
 bool Db::EndBatch() {
+    std::lock_guard lock(mutex_);
     if (batchDepth_ == 0) return true;
     if (--batchDepth_ > 0) return !batchFailed_;
-    bool ok = !batchFailed_;
+    // A batch that wrote nothing still commits what was queued before it.
+    bool queuedOk = inTxn_ || CommitPending();
+    bool ok = !batchFailed_ && queuedOk && !std::exchange(queuedFailed_, false);
     if (inTxn_) {
         if (!Exec("COMMIT")) {
             LogF("save failed: committing {} records: {}; previous records kept", batchWrites_, Error());
@@ -287,6 +340,7 @@ bool Db::EndBatch() {
 }
 
 bool Db::KeepRecordAside(std::string_view key, std::string_view reason) {
+    std::lock_guard lock(mutex_);
     if (!Ensure()) return false;
     if (inTxn_) {
         LogF("save store: record '{}' in {} is unreadable ({}); no copy can be made inside a batch, so it is left "
@@ -312,6 +366,7 @@ bool Db::KeepRecordAside(std::string_view key, std::string_view reason) {
 using store_detail::Db;
 
 bool SaveFile::HasKey(std::string_view key) {
+    if (Db::Get().Pending(key)) return true;
     bool found = false;
     Db::Get().Read(key, "SELECT 1 FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); },
                    [&](sqlite3_stmt*) { found = true; });
@@ -319,6 +374,7 @@ bool SaveFile::HasKey(std::string_view key) {
 }
 
 std::optional<std::string> SaveFile::Load(std::string_view key) {
+    if (auto queued = Db::Get().Pending(key)) return queued;
     std::optional<std::string> out;
     Db::Get().Read(key, "SELECT value FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); },
                    [&](sqlite3_stmt* s) {
@@ -335,6 +391,13 @@ bool SaveFile::Save(std::string_view key, std::string_view text) {
     });
 }
 
+void SaveFile::SaveLater(std::string_view key, std::string text) { Db::Get().Queue(key, std::move(text)); }
+
+bool SaveFile::Flush() {
+    BeginBatch();
+    return EndBatch();
+}
+
 bool SaveFile::DeleteKey(std::string_view key) {
     return Db::Get().Write(key, "DELETE FROM kv WHERE key=?1", [&](sqlite3_stmt* s) { BindText(s, 1, key); });
 }
@@ -347,5 +410,6 @@ bool SaveFile::KeepRecordAside(std::string_view key, std::string_view reason) {
 std::string SaveFile::Path() { return (fs::path(DataDir::Get()) / "save.db").string(); }
 void SaveFile::Close() { Db::Get().Close(); }
 bool SaveFile::Available() { return Db::Get().Ensure(); }
+bool SaveFile::ReadOnly() { return Db::Get().Ensure() && Db::Get().ReadOnly(); }
 
 }  // namespace engine

@@ -5,8 +5,14 @@
 //
 // Damage never stops the game: a file that cannot be opened or fails its check at open and a record from a
 // newer version are kept aside as save.db.corrupt-<timestamp>, a record that does not parse under its own
-// key beside it, with one log line, and read as absent; a wrong field reads its default. A write that fails (disk full, I/O error) logs one line and leaves the previous
-// records as they were. Main thread only.
+// key beside it, with one log line, and read as absent; a wrong field reads its default. A write that fails
+// (disk full, I/O error) logs one line and leaves the previous records as they were. A file in a read-only
+// directory is read and never written.
+//
+// SaveLater hands a record to a writer thread and returns: records saved during play never wait for the
+// disk. Every batch, direct write and Close commits the queue first, so pause and quit (batched) return
+// with everything on disk; a failed background commit is logged and makes the next batch's End return
+// false. Everything but SaveLater's commit runs on the main thread.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -27,6 +33,10 @@ public:
     // Replaces any earlier value; false (logged) when the write failed.
     static bool Save(std::string_view key, std::string_view text);
     static bool DeleteKey(std::string_view key);
+    // Queued for the writer thread; the last text per key wins. Inside a batch it is written with the batch.
+    static void SaveLater(std::string_view key, std::string text);
+    // Commits everything queued, durably; false when that or an earlier background commit failed.
+    static bool Flush();
 
     // Records with BP_RECORD. The stored object carries "_schema" beside the fields.
     // A wrong field reads its value in `record` (logged, one line each) and the rest is kept; a text that
@@ -34,7 +44,12 @@ public:
     template <StoredRecord T>
     static std::optional<T> LoadRecord(std::string_view key, T record = {});
     template <StoredRecord T>
-    static bool SaveRecord(std::string_view key, const T& record);
+    static bool SaveRecord(std::string_view key, const T& record) {
+        return Save(key, RecordText(record));
+    }
+    // The stored text of a record.
+    template <StoredRecord T>
+    static std::string RecordText(const T& record);
 
     // Nested batches join the outermost one, which commits at its End. After a failed write the rest of the
     // batch is dropped and End returns false; nothing of the batch is kept.
@@ -52,6 +67,8 @@ public:
     static void Close();
     // False when no file could be opened this run (every write then fails, logged).
     static bool Available();
+    // True when the file is read but cannot be written this run (a read-only directory or file).
+    static bool ReadOnly();
 
     static constexpr const char* kSchemaKey = "_schema";
 };
@@ -98,11 +115,11 @@ inline void SaveFile::SetTextAside(std::string_view key, std::string_view text, 
 }
 
 template <StoredRecord T>
-bool SaveFile::SaveRecord(std::string_view key, const T& record) {
+std::string SaveFile::RecordText(const T& record) {
     nlohmann::json j = record;
     j[kSchemaKey] = T::kSchemaVersion;
     // Invalid UTF-8 in a text field is replaced rather than failing the whole save.
-    return Save(key, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace engine

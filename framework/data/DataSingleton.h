@@ -46,11 +46,12 @@ public:
 
     static std::string_view Key() { return engine::TypeName<D>(); }
 
-    // OnPreSave (which may capture live state into the record), then writes the record, or Default() when
-    // StoresDefault(): the record in memory is never reset by a save. False when the write failed (logged).
-    bool Save() {
+    // OnPreSave (which may capture live state into the record), then hands the record, or Default() when
+    // StoresDefault(), to the store's writer thread (SaveFile::SaveLater): the record in memory is never
+    // reset by a save. Pause and quit commit it before they return.
+    void Save() {
         OnPreSave();
-        return StoresDefault() ? engine::SaveFile::SaveRecord(Key(), Default()) : engine::SaveFile::SaveRecord(Key(), data);
+        engine::SaveFile::SaveLater(Key(), engine::SaveFile::RecordText(StoresDefault() ? Default() : data));
     }
     // Deletes the stored record; the one in memory stays.
     bool Clear() { return engine::SaveFile::DeleteKey(Key()); }

@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
@@ -307,6 +308,28 @@ TEST_F(HostScript, ALoginIsAnsweredOnlyWhenConfirmed) {
         const Logins expected = answer == std::string("confirm") ? Logins{{game::LoginType::ALIPAY, "sim-user-1"}} : Logins{};
         EXPECT_EQ(logins, expected);
     }
+// A data directory the game may read but not write (as root, the child runs as an unprivileged user):
+// the player is told once that this game will not be saved.
+TEST_F(Script, AReadOnlyDataDirectoryIsToldOnce) {
+    ASSERT_TRUE(engine::SaveFile::Save("Earlier", "{}"));
+    engine::ResetWorld();
+    engine::SaveFile::Close();
+    namespace fs = std::filesystem;
+    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
+            RegisterAll();
+            RegisterScenes();
+            engine::SceneManager::RunScene(LaunchScene());
+            auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
+            bool once = out.size() == 2 && out[0]["toasts"] == json::array({game::GameManager::kReadOnlyText}) &&
+                        out[1]["toasts"] == json::array();
+            std::_Exit(once ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

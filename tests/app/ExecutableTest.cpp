@@ -21,6 +21,11 @@ namespace {
 
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kQuitMs = 300;  // the sanitizer's leak scan at exit comes on top of the quit itself
+#else
+constexpr long kQuitMs = 100;
+#endif
 
 // blockpuzzle with pipes on its standard streams (stderr to a file, read after it ends).
 class Game {
@@ -189,7 +194,7 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
         args.insert(args.end(), {"--script", c.fromStdin ? "-" : script});
         // The bound is the game's; a busy test machine can only add to it, so the best of three runs counts.
         long long best = std::numeric_limits<long long>::max();
-        for (int run = 0; run < 3 && best >= 100; ++run) {
+        for (int run = 0; run < 3 && best >= kQuitMs; ++run) {
             Game game(args);
             if (c.fromStdin) game.Send(setup);
             ASSERT_FALSE(game.ReadLine().empty()) << c.name;
@@ -199,7 +204,7 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
             best = std::min<long long>(
                 best, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
         }
-        EXPECT_LT(best, 100) << c.name;
+        EXPECT_LT(best, kQuitMs) << c.name;
 
         args = common;
         args.insert(args.end(), {"--script", "-"});

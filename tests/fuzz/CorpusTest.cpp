@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SourcePaths.h"
 #include "tests/fuzz/FuzzInputs.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(FuzzCorpus, EverySeedReadsWithoutEscapingItsReader) {
     for (const auto& target : fuzz::kTargets) {
         SCOPED_TRACE(target.name);
         int seeds = 0;
-        for (const auto& entry : fs::directory_iterator(fs::path(FUZZ_CORPUS) / target.name)) {
+        for (const auto& entry : fs::directory_iterator(fs::path(BP_FUZZ_CORPUS) / target.name)) {
             SCOPED_TRACE(entry.path().filename().string());
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream text;

@@ -3,7 +3,10 @@
 // records (and the preference written with them) hold one and the same batch, complete: the last one the
 // writer reported committed, or the one it was writing when it died.
 //
-//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W (30)]
+//   store_kill_harness --writer PATH [--kills N] [--seed S] [--dir DIR] [--window-ms W]
+//
+// Without --window-ms the window is measured first: the shortest run (from 30 ms, doubling) in which the
+// writer commits a few batches, so a slower build (sanitizers, a loaded machine) still kills mid-commit.
 //
 // With --disk-full (root only; exit code 77 otherwise): the writer runs on a small tmpfs until a batch fails
 // for lack of space; the file must still hold the last committed batch, a restart on the full disk must read
@@ -88,6 +91,20 @@ Run KillAfter(const std::string& writer, const fs::path& dir, std::chrono::micro
         if (line.rfind("mixed", 0) == 0) run.refused = true;
     }
     return run;
+}
+
+// The writer's own pace: the shortest time from its start in which it commits kPaceBatches batches.
+int MeasureWindowMs(const std::string& writer, const fs::path& dir) {
+    constexpr std::int64_t kPaceBatches = 3;
+    int ms = 30;
+    for (; ms < 30000; ms *= 2) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Run run = KillAfter(writer, dir, std::chrono::milliseconds(ms));
+        if (run.ready >= 0 && run.committed - run.ready >= kPaceBatches) break;
+    }
+    fs::remove_all(dir);
+    return ms;
 }
 
 // The batch number the file holds, or an error text.
@@ -206,8 +223,8 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
     if (!game.empty() && diskFull) return GameDiskFull(game, dir);
     if (!game.empty()) return GameKills(game, dir, kills, seed, windowMs < 0 ? 300 : windowMs);
-    if (windowMs < 0) windowMs = 30;
     if (diskFull) return DiskFull(writer, dir);
+    if (windowMs < 0) windowMs = MeasureWindowMs(writer, dir);
     fs::create_directories(dir);
     std::mt19937 rng(seed);
     // Mostly while batches are committing; some during start-up (open, check, recovery of the log).
@@ -239,7 +256,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no batch was committed in %d kills; try a larger --window-ms\n", kills);
         return 1;
     }
-    std::printf("%d kills, %lld batches committed, every check passed (seed %u)\n", kills,
+    std::printf("%d kills within %d ms, %lld batches committed, every check passed (seed %u)\n", kills, windowMs,
                 static_cast<long long>(batches), seed);
     fs::remove_all(dir);
     return 0;

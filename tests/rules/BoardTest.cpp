@@ -4,6 +4,7 @@
 #include "game/rules/BlockGroupDataService.h"
 #include "game/rules/SettingsJson.h"
 #include "tests/rules/Fixtures.h"
+#include "SourcePaths.h"
 
 using namespace rules;
 using rulestest::RecordingRandom;

@@ -9,6 +9,7 @@
 #include "game/rules/BlockTypeCtrlService.h"
 #include "game/rules/GameSettings.h"
 #include "game/rules/SettingsJson.h"
+#include "SourcePaths.h"
 
 using namespace rules;
 

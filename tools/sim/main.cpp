@@ -11,6 +11,7 @@
 #include "game/rules/BlockTypeCtrlService.h"
 #include "game/rules/SettingsJson.h"
 #include "game/rules/Simulator.h"
+#include "SourcePaths.h"
 
 namespace {
 

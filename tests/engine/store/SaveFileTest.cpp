@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
@@ -356,6 +359,170 @@ TEST_F(SaveFileTest, AFileThatCannotBeOpenedForLackOfSpaceIsLeftAlone) {
     EXPECT_TRUE(KeptAside().empty());
     SaveFile::Close();  // the next run, with space again
     EXPECT_EQ(SaveFile::Load("a"), "kept");
+}
+
+}  // namespace
+
+namespace {
+
+void MakeDb(const fs::path& p, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+int PragmaInt(const fs::path& p, const char* pragma) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
+    int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return v;
+}
+
+// Another program's database in our place is neither written nor moved: the run starts from defaults.
+TEST_F(SaveFileTest, AForeignDatabaseIsLeftAsItIs) {
+    const std::pair<const char*, const char*> kForeign[] = {
+        {"other application_id", "PRAGMA application_id=1234; CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT);"},
+        {"other tables", "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine');"},
+        {"other file version", "PRAGMA user_version=7; CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT);"},
+    };
+    for (const auto& [name, sql] : kForeign) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SaveFile::Close();
+        MakeDb(db(), sql);
+        std::string before = ReadBytes(db());
+        lines.clear();
+
+        EXPECT_FALSE(SaveFile::Load("k"));
+        EXPECT_FALSE(SaveFile::Save("k", "v"));
+        SaveFile::Close();
+        EXPECT_EQ(ReadBytes(db()), before);
+        EXPECT_FALSE(fs::exists(dir / "save.db-wal"));
+        EXPECT_TRUE(KeptAside().empty());
+        EXPECT_EQ(CountLines("is not a save file of this game"), 1);
+    }
+}
+
+// A file of ours from before the application id was set keeps its records and is stamped.
+TEST_F(SaveFileTest, AnEarlierFileOfOursIsReadAndStamped) {
+    MakeDb(db(),
+           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+           "INSERT INTO kv VALUES('k', 'old'); PRAGMA user_version=1;");
+    ASSERT_EQ(PragmaInt(db(), "PRAGMA application_id"), 0);
+    EXPECT_EQ(SaveFile::Load("k"), "old");
+    EXPECT_TRUE(SaveFile::Save("k", "new"));
+    SaveFile::Close();
+    EXPECT_NE(PragmaInt(db(), "PRAGMA application_id"), 0);
+    EXPECT_EQ(SaveFile::Load("k"), "new");
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A data directory this process may not write (as root, a child drops to an unprivileged user): the records
+// are read, no write succeeds, one line says so, and the file is left byte for byte as it was.
+TEST_F(SaveFileTest, AReadOnlyDirectoryIsReadAndNeverWritten) {
+    for (bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "a log left by a kill" : "a checkpointed file");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(SaveFile::Save("a", "kept"));
+        SaveFile::Close();
+        if (withLog) {
+            // Another connection left open while a child copies the files: the copy holds an unfolded log.
+            ASSERT_TRUE(SaveFile::Save("a", "in the log"));
+            fs::copy_file(db(), dir / "copy", fs::copy_options::overwrite_existing);
+            fs::copy_file(dir / "save.db-wal", dir / "copy-wal", fs::copy_options::overwrite_existing);
+            SaveFile::Close();
+            fs::rename(dir / "copy", db());
+            fs::rename(dir / "copy-wal", dir / "save.db-wal");
+        }
+        fs::remove(dir / "save.db-shm");
+        std::string before = ReadBytes(db());
+        fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        fs::permissions(db(), fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
+                SaveFile::Close();
+                lines.clear();
+                bool ok = SaveFile::Load("a").has_value() && SaveFile::ReadOnly() && !SaveFile::Save("a", "lost") &&
+                          !Prefs::SetInt("p", 1);
+                SaveFile::SaveLater("a", "queued");
+                ok = ok && !SaveFile::Flush() && CountLines("read-only directory") == 1 && lines.size() == 1;
+                std::_Exit(ok ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(db(), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(ReadBytes(db()), before);
+        EXPECT_FALSE(fs::exists(dir / "save.db-shm"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Saves during play are queued: read back at once, committed in order with direct writes, and the last
+// text per key is what a flush leaves on disk.
+TEST_F(SaveFileTest, QueuedSavesAreVisibleAtOnceAndKeepTheirOrderWithDirectWrites) {
+    for (int i = 1; i <= 50; ++i) SaveFile::SaveLater("a", std::to_string(i));
+    EXPECT_EQ(SaveFile::Load("a"), "50");
+    SaveFile::SaveLater("b", "queued");
+    ASSERT_TRUE(SaveFile::Save("b", "direct"));  // newer than the queued one
+    ASSERT_TRUE(SaveFile::Save("c", "direct"));
+    SaveFile::SaveLater("c", "queued");  // newer than the direct one
+    ASSERT_TRUE(SaveFile::Flush());
+    Peek peek(db());
+    EXPECT_EQ(peek.Value("a"), "50");
+    EXPECT_EQ(peek.Value("b"), "direct");
+    EXPECT_EQ(peek.Value("c"), "queued");
+}
+
+// While another process holds the file's write lock the writer waits, then fails: SaveLater never waits
+// with it, the failure is logged, the next flush reports it once, and the newest record still lands.
+TEST_F(SaveFileTest, ABlockedWriterNeverHoldsUpSaveLaterAndItsFailureIsReportedAtTheNextFlush) {
+    ASSERT_TRUE(SaveFile::Save("a", "kept"));
+    std::mutex m;
+    int failures = 0;
+    engine::LogSink::SetCaptor([&](std::string_view line) {
+        std::lock_guard lock(m);
+        failures += line.find("save failed") != std::string_view::npos;
+    });
+    {
+        Peek other(db());
+        other.Exec("BEGIN IMMEDIATE");
+        SaveFile::SaveLater("a", "play 0");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer takes it and waits
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i < 20; ++i) SaveFile::SaveLater("a", "play " + std::to_string(i));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        for (int waited = 0; waited < 100; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::lock_guard lock(m);
+            if (failures > 0) break;
+        }
+        other.Exec("ROLLBACK");
+    }
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(failures, 1);
+    }
+    EXPECT_FALSE(SaveFile::Flush());
+    EXPECT_TRUE(SaveFile::Flush());
+    engine::LogSink::SetCaptor({});
+    EXPECT_EQ(Peek(db()).Value("a"), "play 19");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(DataSingletonTest, TheNextRunLoadsWhatThePauseWrote) {
 
 TEST_F(DataSingletonTest, ResetDataThenPauseWritesTheDefaultsAndQuitSavesToo) {
     ProfileManager::Instance()->data.coins = 55;
-    ASSERT_TRUE(ProfileManager::Instance()->Save());
+    ProfileManager::Instance()->Save();
     ProfileManager::Instance()->ResetData();
     EXPECT_EQ(ProfileManager::Instance()->data.coins, 10);
     EXPECT_EQ(SaveFile::LoadRecord<ProfileData>("ProfileData")->coins, 55);  // file unchanged until a save
