@@ -54,10 +54,10 @@ Db::Records Db::TakePending() {
 }
 
 bool Db::WriteRecords(const Records& records) {
-    for (const auto& [key, text] : records)
+    for (const auto& record : records)
         if (!Run(kPut, [&](sqlite3_stmt* s) {
-                Bind(s, 1, key);
-                Bind(s, 2, text);
+                Bind(s, 1, record.first);
+                Bind(s, 2, record.second);
             }, {}))
             return false;
     return true;

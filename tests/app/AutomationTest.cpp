@@ -308,6 +308,8 @@ TEST_F(HostScript, ALoginIsAnsweredOnlyWhenConfirmed) {
         const Logins expected = answer == std::string("confirm") ? Logins{{game::LoginType::ALIPAY, "sim-user-1"}} : Logins{};
         EXPECT_EQ(logins, expected);
     }
+}
+
 // A data directory the game may read but not write (as root, the child runs as an unprivileged user):
 // the player is told once that this game will not be saved.
 TEST_F(Script, AReadOnlyDataDirectoryIsToldOnce) {
