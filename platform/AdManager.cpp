@@ -80,8 +80,8 @@ void AdManager::OnAwake() {
         {"OnAdLoadFailed", &AdManager::OnAdLoadFailed}, {"OnAdShow", &AdManager::OnAdShow},
         {"OnAdShowEnd", &AdManager::OnAdShowEnd}, {"OnAdClose", &AdManager::OnAdClose},
         {"OnAdClick", &AdManager::OnAdClick}};
-    for (const auto& [name, method] : receivers)
-        OnMessage(name, [this, name, method](const std::string& type) {
+    for (const auto& receiver : receivers)
+        OnMessage(receiver.first, [this, name = receiver.first, method = receiver.second](const std::string& type) {
             if (type.size() > kMaxMessageBytes) return engine::LogF("AdManager: {} with an over-long type dropped", name);
             (this->*method)(type);
         });

@@ -50,8 +50,8 @@ void PlatformManager::OnAwake() {
         {"OnWithdrawSuccess", &PlatformManager::OnWithdrawSuccess},
         {"OnBillingSuccess", &PlatformManager::OnBillingSuccess},
         {"OnBillingFailed", &PlatformManager::OnBillingFailed}};
-    for (const auto& [name, method] : receivers)
-        OnMessage(name, [this, name, method](const std::string& text) {
+    for (const auto& receiver : receivers)
+        OnMessage(receiver.first, [this, name = receiver.first, method = receiver.second](const std::string& text) {
             if (text.size() > kMaxMessageBytes) return engine::LogF("PlatformManager: {} over 64 KiB dropped", name);
             (this->*method)(text);
         });
