@@ -52,6 +52,15 @@ protected:
         for (std::string line; std::getline(out, line);) got.push_back(json::parse(line));
         return got;
     }
+    // A checkered board and a tray whose first put leaves nothing that fits: the game ends on that put.
+    static std::vector<json> LastPut() {
+        json checker = json::array();
+        for (int i = 0; i < 64; ++i) checker.push_back((i / 8 + i % 8) % 2 ? 1 : -1);
+        return {{{"do", "frames"}, {"n", 2}},
+                {{"do", "setboard"}, {"board", checker}},
+                {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, {{"id", 13}, {"color", 0}}, nullptr}}},
+                {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 0}}};
+    }
     static json Board(std::initializer_list<int> filled, int color = 0) {
         json b = json::array();
         for (int i = 0; i < 64; ++i) b.push_back(-1);
@@ -78,13 +87,9 @@ TEST_F(Script, TheWorkedExampleThroughThePointer) {
 }
 
 TEST_F(Script, AGameEndsInOverWhenNothingFits) {
-    json checker = json::array();
-    for (int i = 0; i < 64; ++i) checker.push_back((i / 8 + i % 8) % 2 ? 1 : -1);
-    auto out = Run({{{"do", "frames"}, {"n", 2}},
-                    {{"do", "setboard"}, {"board", checker}},
-                    {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, {{"id", 13}, {"color", 0}}, nullptr}}},
-                    {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 0}},
-                    {{"do", "dump"}}});
+    auto script = LastPut();
+    script.push_back({{"do", "dump"}});
+    auto out = Run(script);
     ASSERT_EQ(out.size(), 1u) << out.front().dump();
     EXPECT_EQ(out[0]["gameProcess"], "Over");
     EXPECT_EQ(out[0]["board"][0], 0);
@@ -197,14 +202,9 @@ protected:
 };
 
 TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
-    json checker = json::array();
-    for (int i = 0; i < 64; ++i) checker.push_back((i / 8 + i % 8) % 2 ? 1 : -1);
-    auto out = Run({{{"do", "frames"}, {"n", 2}},
-                    {{"do", "setboard"}, {"board", checker}},
-                    {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, {{"id", 13}, {"color", 0}}, nullptr}}},
-                    {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 0}},
-                    {{"do", "dump"}},
-                    {{"do", "dump"}}});
+    auto script = LastPut();
+    script.insert(script.end(), {{{"do", "dump"}}, {{"do", "dump"}}});
+    auto out = Run(script);
     ASSERT_EQ(out.size(), 2u) << out.front().dump();
     const std::vector<json> lines = EventLines();
     ASSERT_EQ(lines.size(), 4u);
