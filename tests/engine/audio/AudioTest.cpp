@@ -203,10 +203,21 @@ TEST_F(AudioTest, SoundReallyPlaysOnTheDiskDriver) {
     const bool opened = Audio::Open();
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     ASSERT_TRUE(opened);
+    // The driver's thread writes at its own pace, slower on a busy machine: wait for what it has written,
+    // not for wall time (16-bit stereo at 44.1 kHz is 176400 bytes a second).
+    auto writtenPast = [&](std::uintmax_t bytes) {
+        for (int i = 0; i < 500; ++i) {
+            std::error_code ec;
+            if (std::filesystem::file_size(file, ec) >= bytes && !ec) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
     src->PlayOneShot(AudioClip::FromSamples("tone", Tone(3), 22050));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_TRUE(writtenPast(176400 / 4));
     src->SetMute(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::error_code ec;
+    EXPECT_TRUE(writtenPast(std::filesystem::file_size(file, ec) + 176400 * 3 / 10));
     Audio::Close();
 
     std::ifstream in(file, std::ios::binary);
