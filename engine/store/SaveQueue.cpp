@@ -72,7 +72,10 @@ bool Db::CommitPending() {
         queuedFailed_ = true;
         return false;
     }
-    if (readOnly_) return false;  // said once at open
+    if (readOnly_) {  // said once at open; the next flush still reports that these were not kept
+        queuedFailed_ = true;
+        return false;
+    }
     if (Exec("BEGIN IMMEDIATE") && WriteRecords(records) && Exec("COMMIT")) return true;
     LogF("save failed: committing {} queued records: {}; previous records kept", records.size(), Error());
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
