@@ -78,6 +78,7 @@ void Audio::OpenInBackground() {
     s.opener = std::thread([&s] {
         OpenDevice();
         s.opening = false;
+        SDL_TLSCleanup();  // SDL keeps its error text per thread; a thread it did not start must free it
     });
 }
 

@@ -198,7 +198,8 @@ void RunFlatOut(std::chrono::milliseconds span) {
 TEST_F(TimeManagerTest, NowRunsOnWhileACheckHangsNeverGoesBackAndChecksComeOnceASecondOfRealTime) {
     testing_support::LocalServer server;
     server.server.set_keep_alive_max_count(100);
-    server.server.set_keep_alive_timeout(1);  // the kept connection must not hold the server open at its end
+    // Past the 1 s between checks (a slow build included), short enough not to hold the server open long.
+    server.server.set_keep_alive_timeout(2);
     std::mutex mutex;
     std::vector<std::string> methods;
     std::vector<int> ports;
