@@ -75,16 +75,11 @@ void AdManager::OnAwake() {
         videoStartEvent.Clear();
         videoCloseEvent.Clear();
     }};
-    const std::pair<const char*, void (AdManager::*)(const std::string&)> receivers[] = {
-        {"OnAdLoadStart", &AdManager::OnAdLoadStart}, {"OnAdLoadSuccess", &AdManager::OnAdLoadSuccess},
-        {"OnAdLoadFailed", &AdManager::OnAdLoadFailed}, {"OnAdShow", &AdManager::OnAdShow},
-        {"OnAdShowEnd", &AdManager::OnAdShowEnd}, {"OnAdClose", &AdManager::OnAdClose},
-        {"OnAdClick", &AdManager::OnAdClick}};
-    for (const auto& receiver : receivers)
-        OnMessage(receiver.first, [this, name = receiver.first, method = receiver.second](const std::string& type) {
-            if (type.size() > kMaxMessageBytes) return engine::LogF("AdManager: {} with an over-long type dropped", name);
-            (this->*method)(type);
-        });
+    ReceiveHostMessages(*this, "AdManager", kMaxMessageBytes,
+                        {{"OnAdLoadStart", &AdManager::OnAdLoadStart}, {"OnAdLoadSuccess", &AdManager::OnAdLoadSuccess},
+                         {"OnAdLoadFailed", &AdManager::OnAdLoadFailed}, {"OnAdShow", &AdManager::OnAdShow},
+                         {"OnAdShowEnd", &AdManager::OnAdShowEnd}, {"OnAdClose", &AdManager::OnAdClose},
+                         {"OnAdClick", &AdManager::OnAdClick}});
 }
 
 void AdManager::ShowVideo(const std::string& situation, std::function<void()> callback) {

@@ -43,18 +43,13 @@ void PlatformManager::OnAwake() {
         PlatformEvent::billingSuccessEvent.Clear();
         PlatformEvent::billingFailEvent.Clear();
     }};
-    const std::pair<const char*, void (PlatformManager::*)(const std::string&)> receivers[] = {
-        {"OnLogin", &PlatformManager::OnLogin},
-        {"OnUpdateData", &PlatformManager::OnUpdateData},
-        {"OnLaunchFromGameCenter", &PlatformManager::OnLaunchFromGameCenter},
-        {"OnWithdrawSuccess", &PlatformManager::OnWithdrawSuccess},
-        {"OnBillingSuccess", &PlatformManager::OnBillingSuccess},
-        {"OnBillingFailed", &PlatformManager::OnBillingFailed}};
-    for (const auto& receiver : receivers)
-        OnMessage(receiver.first, [this, name = receiver.first, method = receiver.second](const std::string& text) {
-            if (text.size() > kMaxMessageBytes) return engine::LogF("PlatformManager: {} over 64 KiB dropped", name);
-            (this->*method)(text);
-        });
+    ReceiveHostMessages(*this, "PlatformManager", kMaxMessageBytes,
+                        {{"OnLogin", &PlatformManager::OnLogin},
+                         {"OnUpdateData", &PlatformManager::OnUpdateData},
+                         {"OnLaunchFromGameCenter", &PlatformManager::OnLaunchFromGameCenter},
+                         {"OnWithdrawSuccess", &PlatformManager::OnWithdrawSuccess},
+                         {"OnBillingSuccess", &PlatformManager::OnBillingSuccess},
+                         {"OnBillingFailed", &PlatformManager::OnBillingFailed}});
 }
 
 void PlatformManager::Login(LoginType type) {
