@@ -17,14 +17,9 @@ using namespace engine::ui;
 using namespace engine::ui::kit;
 
 HostView* HostView::Create(SimHost& host) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>("SimHost");
+    // Above the game's toasts and ad mask, as the host's own windows are.
+    auto* go = OverlayCanvas("SimHost", nullptr, 32767)->gameObject();
     engine::DontDestroyOnLoad(go);
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
-    canvas->SetSortingOrder(32767);  // above the game's toasts and ad mask, as the host's own windows are
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({720, 1280});
     auto* view = go->AddComponent<HostView>();
     view->host_ = &host;
     return view;

@@ -8,7 +8,6 @@
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiKit.h"
 #include "game/GameDataManager.h"
@@ -164,14 +163,8 @@ void AdMask::OnAwake() {
 
 void AdMask::Create() {
     using namespace engine::ui;
-    auto* canvasGo = engine::GameObject::CreateWith<RectTransform>("Canvas", transform());
-    auto* canvas = canvasGo->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
-    canvas->SetSortingOrder(32765);
-    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({720, 1280});
-    RectTransform* mask = kit::Fill("Mask", canvasGo->transform());
+    Canvas* canvas = kit::OverlayCanvas("Canvas", transform(), 32765);
+    RectTransform* mask = kit::Fill("Mask", canvas->transform());
     auto* image = mask->gameObject()->AddComponent<Image>();
     image->SetColor(engine::Color(0, 0, 0, 0.78f));  // catches every touch
     _canvasGroup = mask->gameObject()->AddComponent<CanvasGroup>();

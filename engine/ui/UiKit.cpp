@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/render/Sprites.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine::ui::kit {
 
@@ -25,6 +26,17 @@ RectTransform* Centered(const std::string& name, Transform* parent, float x, flo
     rt->SetSizeDelta({w, h});
     rt->SetAnchoredPosition({x, y});
     return rt;
+}
+
+Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrder) {
+    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    canvas->SetSortingOrder(sortingOrder);
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({720, 1280});
+    return canvas;
 }
 
 RectTransform* Fill(const std::string& name, Transform* parent) {

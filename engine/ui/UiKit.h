@@ -4,12 +4,15 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui::kit {
 
+// A screen overlay canvas on the 720 x 1280 reference, drawn over everything of a lower sorting order.
+Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrder);
 // A rect whose top-left corner lies (x, y) canvas units from its parent's top-left corner.
 RectTransform* Box(const std::string& name, Transform* parent, float x, float y, float w, float h);
 // A rect centred on its parent's centre, offset by (x, y) (y up).

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace TamoFramework {
 
@@ -45,14 +46,9 @@ std::vector<std::string> GameTips::TakeShown() {
 
 void GameTips::Create() {
     using namespace engine::ui;
-    auto* canvasGo = engine::GameObject::CreateWith<RectTransform>("TipCanvas", transform());
-    auto* canvas = canvasGo->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
-    canvas->SetSortingOrder(32766);
-    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({720, 1280});
-    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    auto* canvas = kit::OverlayCanvas("TipCanvas", transform(), 32766);
+    auto* canvasGo = canvas->gameObject();
+    canvasGo->GetComponent<CanvasScaler>()->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     _canvas = canvas;
 
     auto* tipsGo = engine::GameObject::CreateWith<RectTransform>("Tips", canvasGo->transform());
