@@ -1,0 +1,50 @@
+#pragma once
+// The reference game service: the authority for balances, grants, scores and the weekly boards. Transports
+// (the simulated host in-process, the HTTP server) call it from their own threads.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace service {
+
+// status 0: done, `data` is the answer's payload with the keys the client reads. Any other status: refused
+// (a cooldown, a daily limit, a bad argument), `msg` is a text fit to be shown to the player.
+struct Answer {
+    int status = 0;
+    std::string msg;
+    nlohmann::json data = nlohmann::json::object();
+};
+
+struct Options {
+    std::string dbPath;       // the SQLite file; made on first use
+    std::string economyPath;  // service.json; empty or unreadable: the built-in defaults, with a log line
+    std::string timeZone = "Asia/Shanghai";            // weeks and days are counted in it
+    std::function<std::int64_t()> clockMillis;         // Unix ms; empty: the system clock
+    std::function<void(const std::string&)> log;       // one line per event; empty: stderr
+};
+
+class GameService {
+public:
+    explicit GameService(Options options);
+    ~GameService();
+    GameService(const GameService&) = delete;
+    GameService& operator=(const GameService&) = delete;
+
+    // The player of this device, made on first login; the player's id ("uid").
+    std::string Login(const std::string& deviceId);
+
+    // One request by the host's method name ("requestGameInfo", "requestUploadScore", …, and the host's own
+    // "getUserInfo" and "getGameData"), its arguments by name ({"score":…,"scoreType":…}). A key already
+    // answered for this player returns that first answer and changes nothing. Safe from any thread.
+    Answer Handle(const std::string& uid, const std::string& method, const nlohmann::json& args,
+                  const std::string& idempotencyKey);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace service
