@@ -3,6 +3,7 @@
 #include <charconv>
 #include <random>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/store/Prefs.h"
@@ -121,6 +122,12 @@ void PlatformManager::OnWithdrawSuccess(const std::string& msg) {
 
 void PlatformManager::OnBillingSuccess(const std::string& iapId) { PlatformEvent::billingSuccessEvent(iapId); }
 void PlatformManager::OnBillingFailed(const std::string& iapId) { PlatformEvent::billingFailEvent(iapId); }
+
+void PlatformManager::Init(std::unique_ptr<PlatformHelperBase> helper) {
+    _helper = std::move(helper);
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetScreenNeverSleeps(true);
+}
 
 void AppInit::InitApp() {
     PlatformManager::Instance()->Init(std::make_unique<CpPlatformHelper>());

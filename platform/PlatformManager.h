@@ -36,7 +36,8 @@ public:
     static bool IsMobile();
 
     void Init() override { Init(std::make_unique<PlatformHelper>()); }
-    void Init(std::unique_ptr<PlatformHelperBase> helper) { _helper = std::move(helper); }
+    // Also paces the window to 60 frames a second and keeps the screen awake.
+    void Init(std::unique_ptr<PlatformHelperBase> helper);
 
     void Login(LoginType type);
     void Logout(LoginType type);

@@ -2,25 +2,38 @@
 
 #include <SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
+namespace {
+void ApplyScreenSleep() {
+    if (Application::screenNeverSleeps() == !SDL_IsScreenSaverEnabled()) return;
+    if (Application::screenNeverSleeps()) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+}  // namespace
+
+double WindowRunner::FrameInterval() { return 1.0 / Application::targetFrameRate(); }
+
 void WindowRunner::Run(int frames) {
     Input::Install();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextDeadline = static_cast<double>(last) / freq;
-    float delta = static_cast<float>(kFrameCap);  // the first frame pretends one cap interval passed
+    float delta = static_cast<float>(FrameInterval());  // the first frame pretends one interval passed
     for (int i = 0; (frames < 0 || i < frames) && !Loop::quitRequested(); ++i) {
         Loop::Frame(delta);
+        ApplyScreenSleep();
+        const double interval = FrameInterval();
         // Vsync paces the present when the backend really has it; some backends report it and do not
-        // wait (software), so the 1/60 s deadline holds either way (skipping ahead after a long frame).
-        nextDeadline += kFrameCap;
+        // wait (software), so the frame-rate deadline holds either way (skipping ahead after a long frame).
+        nextDeadline += interval;
         double clock = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-        if (nextDeadline < clock - kFrameCap) nextDeadline = clock;
+        if (nextDeadline < clock - interval) nextDeadline = clock;
         if (double wait = nextDeadline - clock; wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
         Uint64 now = SDL_GetPerformanceCounter();
         delta = ClampDelta(static_cast<double>(now - last) / freq);

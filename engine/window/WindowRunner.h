@@ -1,13 +1,15 @@
 #pragma once
 // The real-time frame loop for a window: device events are pumped in the input phase, Time gets the
 // real frame delta (a long stall counts as at most kMaxDelta), the render phase draws and presents.
-// Frames are paced by vsync where the backend has it, and never run faster than 60 a second.
+// Frames are paced by vsync where the backend has it, and never run faster than the application's frame
+// rate (engine/core/Application.h).
 namespace engine {
 
 class WindowRunner {
 public:
     static constexpr float kMaxDelta = 1.f / 3.f;
-    static constexpr double kFrameCap = 1.0 / 60.0;
+    // Seconds between frames at the application's frame rate.
+    static double FrameInterval();
     // Runs until the loop quits, or `frames` frames when that is not negative; the quit broadcast
     // (saves) runs either way before returning.
     static void Run(int frames = -1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
@@ -18,6 +19,14 @@ protected:
     FakeHost host;
     std::vector<std::pair<LoginType, std::string>> logins;
 };
+
+TEST_F(Platform, InitPacesTheWindowTo60AndKeepsTheScreenAwake) {
+    engine::Application::SetTargetFrameRate(30);
+    engine::Application::SetScreenNeverSleeps(false);
+    PlatformManager::Instance()->Init(std::make_unique<CpPlatformHelper>());
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_TRUE(engine::Application::screenNeverSleeps());
+}
 
 TEST_F(Platform, CachedKeysReadTheHostOnceAndProfileKeysEveryTime) {
     host.answers["getData"] = std::string(R"({"kPid":"42","kNickname":"小明"})");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -61,6 +62,26 @@ TEST(RenderLoop, WindowRunnerCapsFramesAndEndsWithTheQuitBroadcast) {
     EXPECT_GT(Time::unscaledTime(), 0.15f);
     EXPECT_TRUE(Loop::quitRequested());
     EXPECT_EQ(WindowRunner::ClampDelta(5.0), WindowRunner::kMaxDelta);  // a stall counts as a third of a second
+    RenderSystem::Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The application's frame rate and screen sleep reach the window loop.
+TEST(RenderLoop, WindowRunnerPacesToTheApplicationFrameRateAndKeepsTheScreenAwake) {
+    WindowOptions o;
+    o.visible = false;
+    RenderSystem::Install(MakeWindowRenderer(o));
+    Application::SetTargetFrameRate(20);
+    Application::SetScreenNeverSleeps(true);
+    SDL_EnableScreenSaver();
+    Uint64 start = SDL_GetTicks64();
+    WindowRunner::Run(6);
+    Uint64 took = SDL_GetTicks64() - start;
+    EXPECT_GE(took, 240u) << "6 frames at 20 a second take about 300 ms";
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Application::SetScreenNeverSleeps(false);
+    Application::SetTargetFrameRate(0);
+    EXPECT_EQ(Application::targetFrameRate(), Application::kDefaultFrameRate);
     RenderSystem::Shutdown();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
