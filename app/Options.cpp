@@ -116,6 +116,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     if (*cli.habitOption) o.habit = cli.habit == "offset" ? 0 : 1;
     if (*cli.editionOption) o.redVersion = cli.edition == "reward";
     o.simHost = cli.host == "sim";
+    if (o.redVersion && !o.simHost) {
+        error = "--edition sets the simulated host's switch: it needs --host sim";
+        return std::nullopt;
+    }
     return o;
 }
 

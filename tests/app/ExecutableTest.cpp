@@ -131,6 +131,7 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--habit", "sideways"}, "--habit"},
                                           {{"--edition", "gold"}, "--edition"},
                                           {{"--host", "phone"}, "--host"},
+                                          {{"--edition", "plain", "--host", "none"}, "--edition"},
                                           {{"--renderer", "gl"}, "--renderer"},
                                           {{"--font", ""}, "--font"},
                                           {{"--screenshot"}, "--screenshot"},
