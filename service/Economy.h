@@ -10,12 +10,14 @@ namespace service {
 struct MoneyRange {
     std::int64_t minMilli = 0;
     std::int64_t maxMilli = 0;
+    friend bool operator==(const MoneyRange&, const MoneyRange&) = default;
 };
 
 struct Packet {
     MoneyRange amount;
     int dailyLimit = 0;
     int cooldownSeconds = 0;
+    friend bool operator==(const Packet&, const Packet&) = default;
 };
 
 struct ScoreTarget {
@@ -23,12 +25,14 @@ struct ScoreTarget {
     int score = 0;
     std::int64_t maxMilli = 0;
     std::string withdrawId;
+    friend bool operator==(const ScoreTarget&, const ScoreTarget&) = default;
 };
 
 struct RewardBand {
     int minRank = 0;
     int maxRank = 0;
     std::int64_t milli = 0;
+    friend bool operator==(const RewardBand&, const RewardBand&) = default;
 };
 
 // What the game is told at the start of a game, passed through as given.
@@ -41,6 +45,7 @@ struct GameParams {
     int revivalsPerGame = 1;           // game_param_mjkfhcs
     int settingsCloseInterstitial = 2; // game_param_gbszymsftccp
     int showOnlineRed = 1;             // game_param_sfzszxhb
+    friend bool operator==(const GameParams&, const GameParams&) = default;
 };
 
 struct NewPlayerPacket {
@@ -50,6 +55,7 @@ struct NewPlayerPacket {
     int popDouble = 1;
     int doubleAutoGetSeconds = 5;
     int adForDouble = 1;
+    friend bool operator==(const NewPlayerPacket&, const NewPlayerPacket&) = default;
 };
 
 // An uploaded score must be reachable in its moves and its time.
@@ -57,6 +63,7 @@ struct Plausibility {
     int maxScore = 10'000'000;
     int maxPointsPerStep = 1000;
     int maxPointsPerSecond = 400;
+    friend bool operator==(const Plausibility&, const Plausibility&) = default;
 };
 
 struct Boards {
@@ -65,6 +72,7 @@ struct Boards {
     std::string rule = "Each week's best scores are ranked from Monday 00:00 to Sunday 24:00; the top 100 share "
                        "the rewards.";
     int showWeek = 1, showBest = 1, showWithdraw = 1, showRule = 1, showReward = 1, showBands = 1, showLastWeek = 1;
+    friend bool operator==(const Boards&, const Boards&) = default;
 };
 
 // Players bound to the payment account within their first days are the campaign's targets, rewarded once.
@@ -72,6 +80,7 @@ struct Campaign {
     int enabled = 1;
     int maxAccountDays = 7;
     std::int64_t rewardMilli = 300;
+    friend bool operator==(const Campaign&, const Campaign&) = default;
 };
 
 struct Economy {
@@ -87,6 +96,7 @@ struct Economy {
     Plausibility plausibility;
     Boards boards;
     Campaign campaign;
+    friend bool operator==(const Economy&, const Economy&) = default;
 };
 
 // The economy of `path`; a missing or unreadable file gives the defaults, a wrong value its field's default,
