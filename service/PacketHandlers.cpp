@@ -100,8 +100,8 @@ Answer RequestCrushRed(Request& r) {
     const std::int64_t balance = r.Credit(reward, kCrush);
     r.tx.DropOffer(r.player.id, kCrush);
     Count(r, kCrush, c);
-    return {status::kDone, "",
-            {{"money", Yuan(reward)}, {"user_money", Yuan(balance)}, {"is_limit", Left(p, c) <= 1 ? 1 : 0}}};
+    const bool lastToday = Left(p, c) == 1;
+    return {status::kDone, "", {{"money", Yuan(reward)}, {"user_money", Yuan(balance)}, {"is_limit", lastToday ? 1 : 0}}};
 }
 
 Answer RequestNuserGetRed(Request& r) {

@@ -74,7 +74,7 @@ TEST_F(ScoreTest, AMalformedUploadIsABadRequest) {
 TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     const std::string a = Login("a"), b = Login("b"), c = Login("c"), d = Login("d");
     // Sunday 23:59 in Shanghai.
-    now_ = kWednesdayNoonMs + 4 * 24 * 3600 * 1000LL + 11 * 3600 * 1000LL + 59 * 60 * 1000LL;
+    now_ = kWednesdayNoonMs + 4 * kDayMs + 11 * kHourMs + 59 * 60 * kSecondMs;
     Upload(a, 300);
     Upload(b, 900);
     Upload(c, 500);
@@ -87,13 +87,13 @@ TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     EXPECT_EQ(rank["lsat_score"], 300);
     EXPECT_EQ(rank["user_max_score"], 300);
     EXPECT_EQ(rank["last_week_reward"], json::array());
-    EXPECT_EQ(rank["week_surplus_time"], (now_ + 60 * 1000) / 1000);
+    EXPECT_EQ(rank["week_surplus_time"], (now_ + 60 * kSecondMs) / 1000);
 
-    now_ += 60 * 1000;  // Monday 00:00 there
+    now_ += 60 * kSecondMs;  // Monday 00:00 there
     rank = Read(a, "requestRankData").data;
     EXPECT_TRUE(rank["week_raning_list"].empty());
     EXPECT_EQ(rank["user_max_score"], 0);
-    EXPECT_EQ(rank["week_surplus_time"], (now_ + 7 * 24 * 3600 * 1000LL) / 1000);
+    EXPECT_EQ(rank["week_surplus_time"], (now_ + 7 * kDayMs) / 1000);
     const json& last = rank["last_week_ranking_list"];
     ASSERT_EQ(last.size(), 3u);
     EXPECT_EQ(last[0], (json{{"uid", b}, {"uname", "Player " + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
@@ -102,6 +102,17 @@ TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     EXPECT_EQ(Read(d, "requestRankData").data["last_week_reward"], json::array()) << "unranked";
     EXPECT_EQ(Read(a, "requestGameInfo").data["history_highest_score"], 300) << "the best outlives the week";
     EXPECT_EQ(rank["ganfen_raning_list"][0]["uid"], b);
+}
+
+TEST_F(ScoreTest, AWeekAcrossNewYearIsOneBoard) {
+    const std::string a = Login("a"), b = Login("b");
+    now_ = kWednesdayNoonMs + 5 * kDayMs;  // Monday 2026-12-28
+    Upload(a, 300);
+    now_ += 4 * kDayMs;  // Friday 2027-01-01, still the same ISO week
+    Upload(b, 400);
+    EXPECT_EQ(Read(a, "requestRankData").data["week_raning_list"].size(), 2u);
+    now_ += 3 * kDayMs;  // Monday 2027-01-04
+    EXPECT_EQ(Read(a, "requestRankData").data["last_week_ranking_list"].size(), 2u);
 }
 
 TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
