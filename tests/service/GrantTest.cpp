@@ -216,5 +216,16 @@ TEST_F(GrantTest, UnknownPlayersAndMethodsAreRefused) {
     EXPECT_EQ(Read(uid_, "requestEverything").status, status::kUnknown);
 }
 
+TEST(GameServiceWithoutStorage, MakesNoPlayerAndAnswersUnavailable) {
+    std::vector<std::string> log;
+    service::Options o;
+    o.dbPath = "/nonexistent-folder/service.db";
+    o.log = [&](const std::string& line) { log.push_back(line); };
+    service::GameService s(std::move(o));
+    EXPECT_EQ(s.Login("device"), "");
+    EXPECT_EQ(s.Handle("1", "requestStartRed", nlohmann::json::object(), "k").status, service::status::kUnavailable);
+    EXPECT_FALSE(log.empty());
+}
+
 }  // namespace
 }  // namespace service_test
