@@ -75,9 +75,12 @@ void ReadGame(base::JsonReader& r, const json& o, GameParams& g, const std::stri
 void ReadBoards(base::JsonReader& r, const json& o, Boards& b, const std::string& at) {
     r.Int(o, "size", b.size, at, 1, 1000);
     r.Field(o, "rule", b.rule, at);
-    for (auto [key, flag] : {std::pair{"showWeek", &b.showWeek}, {"showBest", &b.showBest},
-                             {"showWithdraw", &b.showWithdraw}, {"showRule", &b.showRule},
-                             {"showReward", &b.showReward}, {"showBands", &b.showBands},
+    for (auto [key, flag] : {std::pair{"showWeek", &b.showWeek},
+                             {"showBest", &b.showBest},
+                             {"showWithdraw", &b.showWithdraw},
+                             {"showRule", &b.showRule},
+                             {"showReward", &b.showReward},
+                             {"showBands", &b.showBands},
                              {"showLastWeek", &b.showLastWeek}})
         r.Int(o, key, *flag, at, 0, 1);
     List(r, o, "rewards", b.rewards, at, [&](const json& e, RewardBand& band, const std::string& path) {
@@ -114,21 +117,26 @@ Economy ParseEconomy(const std::string& text, const Log& log) {
         log(top.error() + "; the built-in economy is used");
         return e;
     }
-    Section(*root, "startRed", log, [&](auto& r, const json& o, const std::string& at) { ReadPacket(r, o, e.startRed, at); });
-    Section(*root, "onlineRed", log, [&](auto& r, const json& o, const std::string& at) { ReadPacket(r, o, e.onlineRed, at); });
+    Section(*root, "startRed", log,
+            [&](auto& r, const json& o, const std::string& at) { ReadPacket(r, o, e.startRed, at); });
+    Section(*root, "onlineRed", log,
+            [&](auto& r, const json& o, const std::string& at) { ReadPacket(r, o, e.onlineRed, at); });
     Section(*root, "crushRed", log, [&](auto& r, const json& o, const std::string& at) {
         ReadPacket(r, o, e.crushRed, at);
         r.Int(o, "show", e.showCrushRed, at, 0, 1);
         r.Int(o, "clearsPerPacket", e.clearsPerCrushRed, at, 1, 1000);
     });
-    Section(*root, "newPlayer", log, [&](auto& r, const json& o, const std::string& at) { ReadNewPlayer(r, o, e.newPlayer, at); });
-    Section(*root, "game", log, [&](auto& r, const json& o, const std::string& at) { ReadGame(r, o, e.game, at); });
+    Section(*root, "newPlayer", log,
+            [&](auto& r, const json& o, const std::string& at) { ReadNewPlayer(r, o, e.newPlayer, at); });
+    Section(*root, "game", log,
+            [&](auto& r, const json& o, const std::string& at) { ReadGame(r, o, e.game, at); });
     Section(*root, "plausibility", log, [&](auto& r, const json& o, const std::string& at) {
         r.Int(o, "maxScore", e.plausibility.maxScore, at, 1, INT32_MAX);
         r.Int(o, "maxPointsPerStep", e.plausibility.maxPointsPerStep, at, 1, 1'000'000);
         r.Int(o, "maxPointsPerSecond", e.plausibility.maxPointsPerSecond, at, 1, 1'000'000);
     });
-    Section(*root, "boards", log, [&](auto& r, const json& o, const std::string& at) { ReadBoards(r, o, e.boards, at); });
+    Section(*root, "boards", log,
+            [&](auto& r, const json& o, const std::string& at) { ReadBoards(r, o, e.boards, at); });
     Section(*root, "campaign", log, [&](auto& r, const json& o, const std::string& at) {
         r.Int(o, "enabled", e.campaign.enabled, at, 0, 1);
         r.Int(o, "maxAccountDays", e.campaign.maxAccountDays, at, 0, 3650);

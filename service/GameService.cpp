@@ -19,7 +19,9 @@ std::optional<PlayerId> ParseUid(const std::string& uid) {
     return std::stoll(uid);
 }
 
-StoredAnswer Kept(const std::string& method, const Answer& a) { return {method, a.status, a.msg, a.data.dump()}; }
+StoredAnswer Kept(const std::string& method, const Answer& a) {
+    return {method, a.status, a.msg, a.data.dump()};
+}
 
 Answer FromKept(const StoredAnswer& kept) {
     auto data = nlohmann::json::parse(kept.data, nullptr, false);
@@ -88,8 +90,9 @@ Answer GameService::Handle(const std::string& uid, const std::string& method, co
         }
         if (keep) {
             if (const auto kept = tx.FindAnswer(*id, idempotencyKey)) {
-                answer = kept->method == method ? FromKept(*kept)
-                                                : Refuse(status::kBadRequest, "bad request: the key belongs to another request");
+                answer = kept->method == method
+                             ? FromKept(*kept)
+                             : Refuse(status::kBadRequest, "bad request: the key belongs to another request");
                 return;
             }
         }

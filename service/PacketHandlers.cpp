@@ -16,7 +16,9 @@ constexpr const char* kCrush = "crushRed";
 constexpr const char* kNewPlayer = "newPlayer";
 constexpr const char* kNewPlayerDouble = "newPlayerDouble";
 
-int Left(const Packet& p, const Counter& today) { return std::max(0, p.dailyLimit - today.count); }
+int Left(const Packet& p, const Counter& today) {
+    return std::max(0, p.dailyLimit - today.count);
+}
 
 // When the online packet may next be taken: its cooldown runs from the last one, across midnight too.
 std::int64_t OnlineReadyMs(const Request& r, const Counter& c) {
@@ -52,7 +54,9 @@ bool CrushRedOffered(const Request& r) {
     return r.economy.showCrushRed == 1 && Left(r.economy.crushRed, r.Daily(kCrush)) > 0;
 }
 
-bool NewPlayerPacketDue(const Request& r) { return r.tx.ReadCounter(r.player.id, kNewPlayer).count == 0; }
+bool NewPlayerPacketDue(const Request& r) {
+    return r.tx.ReadCounter(r.player.id, kNewPlayer).count == 0;
+}
 
 Answer RequestStartRed(Request& r) {
     const Packet& p = r.economy.startRed;
@@ -101,7 +105,9 @@ Answer RequestCrushRed(Request& r) {
     r.tx.DropOffer(r.player.id, kCrush);
     Count(r, kCrush, c);
     const bool lastToday = Left(p, c) == 1;
-    return {status::kDone, "", {{"money", Yuan(reward)}, {"user_money", Yuan(balance)}, {"is_limit", lastToday ? 1 : 0}}};
+    return {status::kDone,
+            "",
+            {{"money", Yuan(reward)}, {"user_money", Yuan(balance)}, {"is_limit", lastToday ? 1 : 0}}};
 }
 
 Answer RequestNuserGetRed(Request& r) {

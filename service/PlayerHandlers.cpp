@@ -16,8 +16,8 @@ json Targets(const Request& r) {
     const auto reached = r.tx.ReachedTargets(r.player.id);
     json list = json::array();
     for (const ScoreTarget& t : r.economy.targets) {
-        const bool isReach =
-            std::any_of(reached.begin(), reached.end(), [&](const ReachedTarget& done) { return done.sort == t.sort; });
+        const bool isReach = std::any_of(reached.begin(), reached.end(),
+                                         [&](const ReachedTarget& done) { return done.sort == t.sort; });
         list.push_back({{"sort", t.sort},
                         {"score", t.score},
                         {"max_tixi_money", Yuan(t.maxMilli)},
@@ -36,7 +36,8 @@ bool IsCampaignTarget(const Request& r) {
 
 Answer GetUserInfo(Request& r) {
     const Player& p = r.player;
-    return {status::kDone, "",
+    return {status::kDone,
+            "",
             {{"uid", std::to_string(p.id)},
              {"uname", p.name},
              {"pic", p.pic},
@@ -47,7 +48,8 @@ Answer GetUserInfo(Request& r) {
 
 Answer GetGameData(Request& r) {
     const NewPlayerPacket& n = r.economy.newPlayer;
-    return {status::kDone, "",
+    return {status::kDone,
+            "",
             {{"totalCash", Yuan(r.tx.Balance(r.player.id))},
              {"nuserRed",
               {{"isNuserRed", NewPlayerPacketDue(r) ? 1 : 0},
@@ -63,7 +65,8 @@ Answer RequestGameInfo(Request& r) {
     const GameParams& g = r.economy.game;
     const PlayerId id = r.player.id;
     // There is no sign-in series on this service: the host's sign-in page keeps its own.
-    return {status::kDone, "",
+    return {status::kDone,
+            "",
             {{"history_highest_score", r.tx.BestScore(id)},
              {"highest_score", r.tx.WeekBest(id, r.ThisWeek())},
              {"money", Yuan(r.tx.Balance(id))},

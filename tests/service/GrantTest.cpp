@@ -61,7 +61,8 @@ TEST_F(GrantTest, AReplayedKeyReturnsTheFirstAnswerAndPaysOnce) {
 
 TEST_F(GrantTest, AGrantWithoutAKeyIsRefusedAndPaysNothing) {
     Call(uid_, "requestCrushRedMoney");
-    for (const GrantCase& g : kGrants) EXPECT_EQ(Read(uid_, g.method, g.args).status, status::kBadRequest) << g.method;
+    for (const GrantCase& g : kGrants)
+        EXPECT_EQ(Read(uid_, g.method, g.args).status, status::kBadRequest) << g.method;
     EXPECT_EQ(Balance(uid_), 0.0);
 }
 
@@ -116,7 +117,8 @@ TEST_F(GrantTest, TheClearPacketPaysItsOfferDoubledOnRequestUntilTheLimit) {
 
     const Answer doubled = Call(uid_, "requestCrushRed", {{"isDouble", 1}});
     EXPECT_EQ(doubled.data, (json{{"money", 0.1}, {"user_money", 0.1}, {"is_limit", 0}}));
-    EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 0}}).status, status::kRefused) << "the offer was used";
+    EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 0}}).status, status::kRefused)
+        << "the offer was used";
 
     Call(uid_, "requestCrushRedMoney");
     const Answer last = Call(uid_, "requestCrushRed", {{"isDouble", 0}});
@@ -192,7 +194,8 @@ TEST_F(GrantTest, TwoThreadsGrantingTheSameKeysPayEachKeyOnce) {
 
 TEST_F(GrantTest, ClearingTheAccountWipesThePlayer) {
     Call(uid_, "requestStartRed");
-    Call(uid_, "requestUploadScore", {{"score", 100}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}});
+    Call(uid_, "requestUploadScore",
+         {{"score", 100}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}});
     ASSERT_EQ(Read(uid_, "requestClearUser").status, status::kDone);
     EXPECT_EQ(Read(uid_, "getGameData").status, status::kUnknown);
     EXPECT_EQ(Read(uid_, "requestRankData").status, status::kUnknown);
@@ -223,7 +226,8 @@ TEST(GameServiceWithoutStorage, MakesNoPlayerAndAnswersUnavailable) {
     o.log = [&](const std::string& line) { log.push_back(line); };
     service::GameService s(std::move(o));
     EXPECT_EQ(s.Login("device"), "");
-    EXPECT_EQ(s.Handle("1", "requestStartRed", nlohmann::json::object(), "k").status, service::status::kUnavailable);
+    EXPECT_EQ(s.Handle("1", "requestStartRed", nlohmann::json::object(), "k").status,
+              service::status::kUnavailable);
     EXPECT_FALSE(log.empty());
 }
 

@@ -16,7 +16,11 @@ const std::string kEconomy = R"({
 })";
 
 json Game(int score, int gameTime, int step, int frequency, int scoreType = 2) {
-    return {{"score", score}, {"scoreType", scoreType}, {"gameTime", gameTime}, {"step", step}, {"frequency", frequency}};
+    return {{"score", score},
+            {"scoreType", scoreType},
+            {"gameTime", gameTime},
+            {"step", step},
+            {"frequency", frequency}};
 }
 
 class ScoreTest : public ServiceTest {
@@ -26,7 +30,9 @@ protected:
         Start(kEconomy);
     }
     // A plausible game of this score.
-    service::Answer Upload(const std::string& uid, int score) { return Call(uid, "requestUploadScore", Game(score, score, score, 0)); }
+    service::Answer Upload(const std::string& uid, int score) {
+        return Call(uid, "requestUploadScore", Game(score, score, score, 0));
+    }
 };
 
 TEST_F(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
@@ -96,9 +102,13 @@ TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     EXPECT_EQ(rank["week_surplus_time"], (now_ + 7 * kDayMs) / 1000);
     const json& last = rank["last_week_ranking_list"];
     ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[0], (json{{"uid", b}, {"uname", "Player " + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
+    EXPECT_EQ(
+        last[0],
+        (json{
+            {"uid", b}, {"uname", "Player " + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
     EXPECT_EQ(last[2]["money"], 2.0);
-    EXPECT_EQ(rank["last_week_reward"], (json{{"money", 2.0}, {"sort", 3}, {"ext_time", rank["week_surplus_time"]}}));
+    EXPECT_EQ(rank["last_week_reward"],
+              (json{{"money", 2.0}, {"sort", 3}, {"ext_time", rank["week_surplus_time"]}}));
     EXPECT_EQ(Read(d, "requestRankData").data["last_week_reward"], json::array()) << "unranked";
     EXPECT_EQ(Read(a, "requestGameInfo").data["history_highest_score"], 300) << "the best outlives the week";
     EXPECT_EQ(rank["ganfen_raning_list"][0]["uid"], b);
@@ -127,7 +137,8 @@ TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
     Upload(uid, 199);
     EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}}));
     EXPECT_EQ(Call(uid, "requestUploadScore", Game(600, 1, 1, 0)).status, status::kRefused);
-    EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}})) << "an implausible game reaches nothing";
+    EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}}))
+        << "an implausible game reaches nothing";
     Upload(uid, 200);
     EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 1}}));
     Upload(uid, 500);
