@@ -34,7 +34,7 @@ std::string Args::Text(const char* name, std::size_t maxLength) {
 }
 
 Answer Args::Refusal() const {
-    return Answer{status::kBadRequest, "bad request: " + reader_.error(), nlohmann::json::object()};
+    return Answer{status::kBadRequest, "请求有误：" + reader_.error(), nlohmann::json::object()};
 }
 
 }  // namespace service

@@ -16,7 +16,7 @@ struct MoneyRange {
 struct Packet {
     MoneyRange amount;
     int dailyLimit = 0;
-    int cooldownSeconds = 0;
+    int cooldownSeconds = 0;  // from one taken to the next (the clear packet: to its next offer)
     friend bool operator==(const Packet&, const Packet&) = default;
 };
 

@@ -71,13 +71,13 @@ std::string GameService::Login(const std::string& deviceId) {
 Answer GameService::Handle(const std::string& uid, const std::string& method, const nlohmann::json& args,
                            const std::string& idempotencyKey) {
     const Handler* handler = FindHandler(method);
-    if (!handler) return Refuse(status::kUnknown, "unknown request");
+    if (!handler) return Refuse(status::kUnknown, "不支持的请求");
     const auto id = ParseUid(uid);
-    if (!id) return Refuse(status::kUnknown, "unknown player");
-    if (idempotencyKey.size() > kMaxKey) return Refuse(status::kBadRequest, "bad request: key too long");
+    if (!id) return Refuse(status::kUnknown, "账号不存在");
+    if (idempotencyKey.size() > kMaxKey) return Refuse(status::kBadRequest, "请求有误：请求编号过长");
     if (handler->keying == Keying::Required && idempotencyKey.empty())
-        return Refuse(status::kBadRequest, "bad request: a grant needs an idempotency key");
-    if (!impl_->store) return Refuse(status::kUnavailable, "the service is unavailable, try again later");
+        return Refuse(status::kBadRequest, "请求有误：缺少请求编号");
+    if (!impl_->store) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
 
     const bool keep = handler->keying != Keying::None && !idempotencyKey.empty();
     const std::int64_t now = impl_->clock();
@@ -85,14 +85,14 @@ Answer GameService::Handle(const std::string& uid, const std::string& method, co
     const bool done = impl_->store->Transact([&](StoreTx& tx) {
         const auto player = tx.FindPlayer(*id);
         if (!player) {
-            answer = Refuse(status::kUnknown, "unknown player");
+            answer = Refuse(status::kUnknown, "账号不存在");
             return;
         }
         if (keep) {
             if (const auto kept = tx.FindAnswer(*id, idempotencyKey)) {
                 answer = kept->method == method
                              ? FromKept(*kept)
-                             : Refuse(status::kBadRequest, "bad request: the key belongs to another request");
+                             : Refuse(status::kBadRequest, "请求有误：请求编号已用于其他请求");
                 return;
             }
         }
@@ -100,7 +100,7 @@ Answer GameService::Handle(const std::string& uid, const std::string& method, co
         answer = handler->run(request);
         if (keep) tx.KeepAnswer(*id, idempotencyKey, Kept(method, answer), now);
     });
-    if (!done) return Refuse(status::kUnavailable, "the service is unavailable, try again later");
+    if (!done) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
     return answer;
 }
 

@@ -104,7 +104,7 @@ Answer RequestAlipayRtaUser(Request& r) {
 }
 
 Answer RequestAlipayRtaUserReward(Request& r) {
-    if (!IsCampaignTarget(r)) return Refuse(status::kRefused, "this account has no campaign reward");
+    if (!IsCampaignTarget(r)) return Refuse(status::kRefused, "该账号没有活动奖励");
     const std::int64_t reward = r.economy.campaign.rewardMilli;
     // Paid straight to the bound payment account: in and out of the ledger, so it counts as withdrawn.
     r.Credit(reward, "campaign");

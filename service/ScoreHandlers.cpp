@@ -66,7 +66,7 @@ Answer RequestUploadScore(Request& r) {
     if (!Plausible(r.economy.plausibility, score, gameTime, step, frequency)) {
         r.log(fmt::format("implausible score refused: player {} score {} in {} steps, {} s, {} clears",
                           r.player.id, score, step, gameTime, frequency));
-        return Refuse(status::kRefused, "the score was not accepted");
+        return Refuse(status::kRefused, "本局成绩无效");
     }
     r.tx.RecordScore(r.player.id, r.ThisWeek(), score, r.nowMs);
     for (const ScoreTarget& t : r.economy.targets)
