@@ -53,7 +53,7 @@ Answer GetGameData(Request& r) {
             {{"totalCash", Yuan(r.tx.Balance(r.player.id))},
              {"nuserRed",
               {{"isNuserRed", NewPlayerPacketDue(r) ? 1 : 0},
-               {"amount", Yuan(n.amount.maxMilli)},
+               {"amount", Yuan(n.amount.maxMilli)},  // the most it pays: shown before it is drawn
                {"isAutoGet", n.autoGet},
                {"autoGetTime", n.autoGetSeconds},
                {"isPopDouble", n.popDouble},

@@ -16,7 +16,8 @@ constexpr int kMaxGameSeconds = 7 * 24 * 3600;
 constexpr int kMaxSteps = 10'000'000;
 
 bool Plausible(const Plausibility& p, int score, int gameTime, int step, int frequency) {
-    return frequency <= step && std::int64_t{score} <= std::int64_t{p.maxPointsPerStep} * step &&
+    return score <= p.maxScore && frequency <= step &&
+           std::int64_t{score} <= std::int64_t{p.maxPointsPerStep} * step &&
            std::int64_t{score} <= std::int64_t{p.maxPointsPerSecond} * std::max(gameTime, 1);
 }
 
@@ -57,7 +58,7 @@ json LastWeekReward(const Request& r, const std::vector<BoardRow>& lastWeek) {
 
 Answer RequestUploadScore(Request& r) {
     Args args("requestUploadScore", r.args);
-    const int score = args.Int("score", 1, r.economy.plausibility.maxScore);
+    const int score = args.Int("score", 1, INT32_MAX);
     const int scoreType = args.Int("scoreType", 1, 2);
     const int gameTime = args.Int("gameTime", 0, kMaxGameSeconds);
     const int step = args.Int("step", 0, kMaxSteps);

@@ -45,6 +45,7 @@ TEST_F(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
         {Game(1001, 100, 10, 0), "more points than 10 moves can make"},
         {Game(1000, 19, 100, 0), "more points than 19 seconds can make"},
         {Game(100, 100, 10, 11), "more clears than moves"},
+        {Game(100'001, 100'000, 100'000, 0), "above the highest score there can be"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Call(uid, "requestUploadScore", c.game).status, status::kRefused) << c.why;
