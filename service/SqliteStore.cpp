@@ -23,14 +23,18 @@ CREATE TABLE players(
   bind_wechat INTEGER NOT NULL DEFAULT 0,
   bind_alipay INTEGER NOT NULL DEFAULT 0,
   balance INTEGER NOT NULL DEFAULT 0,
+  best INTEGER NOT NULL DEFAULT 0,
+  best_ms INTEGER NOT NULL DEFAULT 0,
   created_ms INTEGER NOT NULL);
+CREATE INDEX players_best ON players(best DESC, best_ms) WHERE best > 0;
 CREATE TABLE ledger(
   id INTEGER PRIMARY KEY,
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   amount INTEGER NOT NULL,
   reason TEXT NOT NULL,
   at_ms INTEGER NOT NULL);
-CREATE INDEX ledger_player ON ledger(player, reason);
+CREATE INDEX ledger_player ON ledger(player);
+CREATE INDEX ledger_reason ON ledger(reason, player);
 CREATE TABLE answers(
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   key TEXT NOT NULL,
@@ -46,7 +50,7 @@ CREATE TABLE scores(
   best INTEGER NOT NULL,
   at_ms INTEGER NOT NULL,
   PRIMARY KEY(player, week));
-CREATE INDEX scores_board ON scores(week, best DESC, at_ms);
+CREATE INDEX scores_board ON scores(week, best DESC, at_ms, player);
 CREATE TABLE counters(
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   name TEXT NOT NULL,
@@ -207,24 +211,24 @@ public:
             "ON CONFLICT(player, week) DO UPDATE SET best = excluded.best, at_ms = excluded.at_ms "
             "WHERE excluded.best > best",
             id, week, score, atMs);
+        Exec("UPDATE players SET best = ?, best_ms = ? WHERE id = ? AND best < ?", score, atMs, id, score);
     }
     int WeekBest(PlayerId id, const std::string& week) override {
         return static_cast<int>(Scalar("SELECT best FROM scores WHERE player = ? AND week = ?", id, week));
     }
     int BestScore(PlayerId id) override {
-        return static_cast<int>(Scalar("SELECT COALESCE(MAX(best), 0) FROM scores WHERE player = ?", id));
+        return static_cast<int>(Scalar("SELECT best FROM players WHERE id = ?", id));
     }
     std::vector<BoardRow> WeekBoard(const std::string& week, int limit) override {
         return Board(
             Query("SELECT p.id, p.name, p.pic, s.best FROM scores s JOIN players p ON p.id = s.player "
-                  "WHERE s.week = ? ORDER BY s.best DESC, s.at_ms, p.id LIMIT ?",
+                  "WHERE s.week = ? ORDER BY s.best DESC, s.at_ms, s.player LIMIT ?",
                   week, limit));
     }
     std::vector<BoardRow> BestBoard(int limit) override {
-        // With MAX, SQLite takes the bare column at_ms from the row holding the maximum.
         return Board(
-            Query("SELECT p.id, p.name, p.pic, MAX(s.best) AS b, s.at_ms AS t FROM scores s "
-                  "JOIN players p ON p.id = s.player GROUP BY s.player ORDER BY b DESC, t, p.id LIMIT ?",
+            Query("SELECT id, name, pic, best FROM players WHERE best > 0 "
+                  "ORDER BY best DESC, best_ms, id LIMIT ?",
                   limit));
     }
     std::vector<BoardRow> WithdrawBoard(int limit) override {
