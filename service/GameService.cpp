@@ -12,6 +12,9 @@ namespace service {
 namespace {
 constexpr std::size_t kMaxDeviceId = 256;
 constexpr std::size_t kMaxKey = 128;
+// A transport retries within minutes; a week of answers per player keeps every retry answered and the
+// table bounded.
+constexpr std::int64_t kAnswerKeptMs = 7 * 24 * 3600 * 1000LL;
 
 std::optional<PlayerId> ParseUid(const std::string& uid) {
     if (uid.empty() || uid.size() > 18 || uid.find_first_not_of("0123456789") != std::string::npos)
@@ -98,7 +101,10 @@ Answer GameService::Handle(const std::string& uid, const std::string& method, co
         }
         Request request{tx, *player, args, impl_->economy, impl_->calendar, impl_->dice, impl_->log, now};
         answer = handler->run(request);
-        if (keep) tx.KeepAnswer(*id, idempotencyKey, Kept(method, answer), now);
+        if (keep) {
+            tx.ForgetAnswers(*id, now - kAnswerKeptMs);
+            tx.KeepAnswer(*id, idempotencyKey, Kept(method, answer), now);
+        }
     });
     if (!done) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
     return answer;

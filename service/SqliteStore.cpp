@@ -182,6 +182,10 @@ public:
              id, key, a.method, a.status, a.msg, a.data, atMs);
     }
 
+    void ForgetAnswers(PlayerId id, std::int64_t keptBeforeMs) override {
+        Exec("DELETE FROM answers WHERE player = ? AND at_ms < ?", id, keptBeforeMs);
+    }
+
     Counter ReadCounter(PlayerId id, const std::string& name) override {
         Row r = Query("SELECT day, count, at_ms FROM counters WHERE player = ? AND name = ?", id, name);
         if (!r.Next()) return {};

@@ -75,6 +75,7 @@ public:
     virtual std::optional<StoredAnswer> FindAnswer(PlayerId id, const std::string& key) = 0;
     virtual void KeepAnswer(PlayerId id, const std::string& key, const StoredAnswer& answer,
                             std::int64_t atMs) = 0;
+    virtual void ForgetAnswers(PlayerId id, std::int64_t keptBeforeMs) = 0;
 
     virtual Counter ReadCounter(PlayerId id, const std::string& name) = 0;
     virtual void WriteCounter(PlayerId id, const std::string& name, const Counter& counter) = 0;

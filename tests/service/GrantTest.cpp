@@ -59,6 +59,14 @@ TEST_F(GrantTest, AReplayedKeyReturnsTheFirstAnswerAndPaysOnce) {
     }
 }
 
+TEST_F(GrantTest, AKeyHoldsForDays) {
+    const Answer first = Call(uid_, "requestStartRed", {}, "k");
+    now_ += 6 * kDayMs;
+    Call(uid_, "requestStartRed");  // keeping another answer forgets only what is a week old
+    EXPECT_EQ(Call(uid_, "requestStartRed", {}, "k").data, first.data);
+    EXPECT_NEAR(Balance(uid_), 0.4, 1e-9);
+}
+
 TEST_F(GrantTest, AGrantWithoutAKeyIsRefusedAndPaysNothing) {
     Call(uid_, "requestCrushRedMoney");
     for (const GrantCase& g : kGrants)
