@@ -1,6 +1,7 @@
 #include "service/Economy.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "base/JsonReader.h"
@@ -52,9 +53,12 @@ void List(base::JsonReader& r, const json& obj, const char* key, std::vector<T>&
     if (r.errors().size() == errorsBefore) out = std::move(items);
 }
 
+// A reached target is kept under its sort, so each sort names one target.
 void ReadTargets(base::JsonReader& r, const json& root, std::vector<ScoreTarget>& out) {
+    std::set<int> sorts;
     List(r, root, "scoreTargets", out, "", [&](const json& o, ScoreTarget& t, const std::string& at) {
         r.Int(o, "sort", t.sort, at, 0, kMaxCount);
+        if (!sorts.insert(t.sort).second) r.Fail(at + "sort", "repeats an earlier target's");
         r.Int(o, "score", t.score, at, 1, INT32_MAX);
         Milli(r, o, "maxMilli", t.maxMilli, at);
         r.Field(o, "withdrawId", t.withdrawId, at);

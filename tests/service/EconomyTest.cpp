@@ -54,6 +54,8 @@ TEST(Economy, AWrongValueKeepsItsDefaultWithOneLineAndTheRestIsRead) {
              EXPECT_EQ(e.targets, defaults.targets);
              EXPECT_EQ(e.game.revivalsPerGame, 4);
          }},
+        {R"({"scoreTargets": [{"sort": 1, "score": 10}, {"sort": 1, "score": 20}]})", "scoreTargets[1].sort",
+         [](const Economy& e) { EXPECT_EQ(e.targets, defaults.targets); }},
         {R"({"boards": {"rewards": [{"minRank": 3, "maxRank": 2, "milli": 1}], "size": 20}})",
          "boards.rewards[0].minRank",
          [](const Economy& e) {
