@@ -20,6 +20,13 @@ struct Packet {
     friend bool operator==(const Packet&, const Packet&) = default;
 };
 
+// The packet offered every few line-clearing moves.
+struct ClearPacket : Packet {
+    int show = 1;
+    int clearsPerPacket = 3;
+    friend bool operator==(const ClearPacket&, const ClearPacket&) = default;
+};
+
 struct ScoreTarget {
     int sort = 0;
     int score = 0;
@@ -88,9 +95,7 @@ struct Campaign {
 struct Economy {
     Packet startRed{{100, 500}, 3, 0};
     Packet onlineRed{{50, 300}, 10, 300};
-    Packet crushRed{{10, 100}, 50, 0};
-    int showCrushRed = 1;
-    int clearsPerCrushRed = 3;
+    ClearPacket crushRed{{{10, 100}, 50, 0}};
     NewPlayerPacket newPlayer;
     std::vector<ScoreTarget> targets{
         {1, 1000, 300, "score_1000"}, {2, 3000, 1000, "score_3000"}, {3, 8000, 3000, "score_8000"}};

@@ -51,7 +51,7 @@ json OnlineRedState(const Request& r) {
 }
 
 bool CrushRedOffered(const Request& r) {
-    return r.economy.showCrushRed == 1 && Left(r.economy.crushRed, r.Daily(kCrush)) > 0;
+    return r.economy.crushRed.show == 1 && Left(r.economy.crushRed, r.Daily(kCrush)) > 0;
 }
 
 bool NewPlayerPacketDue(const Request& r) {

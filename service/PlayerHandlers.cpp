@@ -72,7 +72,7 @@ Answer RequestGameInfo(Request& r) {
              {"money", Yuan(r.tx.Balance(id))},
              {"tx_money", Yuan(r.tx.Withdrawn(id))},
              {"is_show_xchb", CrushRedOffered(r) ? 1 : 0},
-             {"xchb_num", r.economy.clearsPerCrushRed},
+             {"xchb_num", r.economy.crushRed.clearsPerPacket},
              {"kjhb_data", StartRedState(r)},
              {"zxhb_data", OnlineRedState(r)},
              {"sign_today", false},
