@@ -112,6 +112,23 @@ void Bind(sqlite3_stmt* s, int i, const std::string& v) {
     sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
 }
 
+// Checks the file's layout version and makes the tables of a new file; an error text, or empty.
+std::string MakeLayout(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (version < 0) return "cannot read the layout version";
+    if (version > kSchemaVersion)
+        return "layout " + std::to_string(version) + " is newer than this program's";
+    if (version == kSchemaVersion) return "";
+    const std::string create =
+        kSchema + std::string("PRAGMA user_version = ") + std::to_string(kSchemaVersion);
+    return sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? "" : "cannot create";
+}
+
 }  // namespace
 
 class SqliteStore::Tx final : public StoreTx {
@@ -294,20 +311,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, Log log)
     if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot set up");
-    sqlite3_stmt* s = nullptr;
-    int version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-        version = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    if (version < 0) return fail("cannot read the layout version");
-    if (version > kSchemaVersion)
-        return fail("layout " + std::to_string(version) + " is newer than this program's");
-    if (version == 0) {
-        const std::string create = std::string("BEGIN;") + kSchema +
-                                   "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
-        if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail("cannot create");
+    // Read and made under the write lock, so two processes opening a new file make it once.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot lock");
+    const std::string layoutError = MakeLayout(db);
+    const bool committed =
+        layoutError.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(layoutError.empty() ? "cannot commit the layout" : layoutError);
     }
     return std::unique_ptr<SqliteStore>(new SqliteStore(db, std::move(log)));
 }
