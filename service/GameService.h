@@ -12,6 +12,14 @@ namespace service {
 
 // status 0: done, `data` is the answer's payload with the keys the client reads. Any other status: refused
 // (a cooldown, a daily limit, a bad argument), `msg` is a text fit to be shown to the player.
+namespace status {
+inline constexpr int kDone = 0;
+inline constexpr int kRefused = 1;      // a rule said no: a cooldown, a limit, nothing on offer
+inline constexpr int kBadRequest = 2;   // a missing or wrong argument, a grant without a key
+inline constexpr int kUnknown = 3;      // no such player or method
+inline constexpr int kUnavailable = 4;  // the storage failed; nothing was changed
+}  // namespace status
+
 struct Answer {
     int status = 0;
     std::string msg;
@@ -33,7 +41,9 @@ public:
     GameService(const GameService&) = delete;
     GameService& operator=(const GameService&) = delete;
 
-    // The player of this device, made on first login; the player's id ("uid").
+    // The player of this device, made on first login; the player's id ("uid"). Empty when no player can be
+    // made: the storage failed, or the device id is empty or longer than 256 bytes. "requestClearUser" removes
+    // the player; the device's next login makes a new one.
     std::string Login(const std::string& deviceId);
 
     // One request by the host's method name ("requestGameInfo", "requestUploadScore", …, and the host's own

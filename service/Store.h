@@ -1,0 +1,110 @@
+#pragma once
+// The service's storage behind one narrow interface, so another database can take SQLite's place. All
+// reading and writing happens inside Store::Transact: one transaction, all or nothing. Amounts are integer
+// thousandths of a yuan.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace service {
+
+using PlayerId = std::int64_t;
+
+struct Player {
+    PlayerId id = 0;
+    std::string name;
+    std::string pic;
+    bool bindWechat = false;
+    bool bindAlipay = false;
+    std::int64_t createdMs = 0;
+};
+
+// An answer kept under its idempotency key.
+struct StoredAnswer {
+    std::string method;
+    int status = 0;
+    std::string msg;
+    std::string data;  // JSON text
+};
+
+// A per-player counter: how many times something happened on `day`, and when it last did.
+struct Counter {
+    std::string day;
+    int count = 0;
+    std::int64_t atMs = 0;
+};
+
+// An amount the service promised and pays on a later request (the clear packet, the new-player double).
+struct Offer {
+    std::int64_t amount = 0;
+    std::string token;
+};
+
+struct BoardRow {
+    PlayerId id = 0;
+    std::string name;
+    std::string pic;
+    std::int64_t value = 0;  // a score, or withdrawn thousandths
+};
+
+// A score target reached in an uploaded game; the account service pays it out through the withdrawal page.
+struct ReachedTarget {
+    int sort = 0;
+    std::string withdrawId;
+    std::int64_t amount = 0;
+};
+
+class StoreTx {
+public:
+    virtual ~StoreTx() = default;
+
+    virtual std::optional<Player> FindPlayer(PlayerId id) = 0;
+    virtual void BindAlipay(PlayerId id) = 0;
+    // Removes the player and everything kept for them.
+    virtual void DeletePlayer(PlayerId id) = 0;
+
+    virtual std::int64_t Balance(PlayerId id) = 0;
+    // Adds a ledger entry (negative: money leaves) and returns the new balance.
+    virtual std::int64_t Credit(PlayerId id, std::int64_t amount, const std::string& reason,
+                                std::int64_t atMs) = 0;
+    // Money paid out to the player so far (ledger entries of reason "withdraw").
+    virtual std::int64_t Withdrawn(PlayerId id) = 0;
+
+    virtual std::optional<StoredAnswer> FindAnswer(PlayerId id, const std::string& key) = 0;
+    virtual void KeepAnswer(PlayerId id, const std::string& key, const StoredAnswer& answer,
+                            std::int64_t atMs) = 0;
+    virtual void ForgetAnswers(PlayerId id, std::int64_t keptBeforeMs) = 0;
+
+    virtual Counter ReadCounter(PlayerId id, const std::string& name) = 0;
+    virtual void WriteCounter(PlayerId id, const std::string& name, const Counter& counter) = 0;
+
+    virtual std::optional<Offer> FindOffer(PlayerId id, const std::string& kind) = 0;
+    virtual void KeepOffer(PlayerId id, const std::string& kind, const Offer& offer) = 0;
+    virtual void DropOffer(PlayerId id, const std::string& kind) = 0;
+
+    // Keeps the week's best score of the player.
+    virtual void RecordScore(PlayerId id, const std::string& week, int score, std::int64_t atMs) = 0;
+    virtual int WeekBest(PlayerId id, const std::string& week) = 0;
+    virtual int BestScore(PlayerId id) = 0;
+    // Boards, best first; equal values in the order they were reached.
+    virtual std::vector<BoardRow> WeekBoard(const std::string& week, int limit) = 0;
+    virtual std::vector<BoardRow> BestBoard(int limit) = 0;
+    virtual std::vector<BoardRow> WithdrawBoard(int limit) = 0;
+
+    virtual std::vector<ReachedTarget> ReachedTargets(PlayerId id) = 0;
+    virtual void MarkTarget(PlayerId id, const ReachedTarget& target, std::int64_t atMs) = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+    // The player of this device, made (with a name from its id) on first sight.
+    virtual std::optional<PlayerId> PlayerOfDevice(const std::string& deviceId, std::int64_t nowMs) = 0;
+    // Runs work in one transaction; commits when it returns, rolls back when it throws. False: the
+    // transaction failed (and was logged), nothing was changed.
+    [[nodiscard]] virtual bool Transact(const std::function<void(StoreTx&)>& work) = 0;
+};
+
+}  // namespace service
