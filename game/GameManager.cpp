@@ -6,6 +6,7 @@
 #include "engine/store/SaveFile.h"
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
+#include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/HabitChoose.h"
 #include "game/GameExtension.h"
@@ -43,6 +44,7 @@ void GameManager::Inits() {
     GameExtension::PlayMusic(SoundType::BGM_gaming);
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
+    if (CourseManager* course = CourseManager::Instance()) course->Inits();
     // No game service is reached from here yet: the configuration is taken as answered.
     OnGameInfoResponse();
 }

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "framework/popup/PopupManager.h"
+#include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameTemplates.h"
@@ -54,6 +55,8 @@ void BuildGame() {
 
     if (!engine::FindObjectOfType<UserOperationManager>())
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
+
+    engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

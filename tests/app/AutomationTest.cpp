@@ -17,6 +17,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
+#include "game/UserGameDataManager.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 
@@ -35,6 +36,10 @@ protected:
         RegisterAll();
         RegisterScenes();
         if (WithHost()) InstallSimHost(dir_.string(), std::nullopt);
+        // These scripts play past the tutorial; the tutorial's own scripts run in ExecutableTest.
+        game::UserGameData& user = game::UserGameDataManager::Instance()->data;
+        user.courseFlags = {0, 1};
+        user.tutorialStep = 1;
         engine::SceneManager::RunScene(LaunchScene());
     }
     virtual bool WithHost() const { return false; }
