@@ -175,7 +175,7 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
     const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-" + std::to_string(::getpid()));
     const std::string script = (dir / "long.jsonl").string();
     const std::string setup =
-        R"({"do":"frames","n":2})" "\n" R"({"do":"set","user":{"tutorialStep":1}})" "\n"
+        R"({"do":"set","user":{"tutorialStep":1,"courseFlags":[0,1]}})" "\n" R"({"do":"frames","n":2})" "\n"
         R"({"do":"setboard","board":[3,3,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,2]})" "\n"
         R"({"do":"dump"})";
     struct Case {
@@ -218,6 +218,55 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
         EXPECT_EQ(board[0], 3) << c.name;
         EXPECT_EQ(board[63], 2) << c.name;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A new player plays the two guided moves, one move of the real game, and quits; the next start lays the
+// same board and tray, past the tutorial.
+TEST(Resume, ANewPlayerWhoFinishedTheTutorialResumesTheGameInProgress) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-resume-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--seed", "7",
+                                        "--script", "-"};
+    json played;
+    {
+        Game game(args);
+        for (const char* line : {R"({"do":"frames","n":2})", R"({"do":"dump"})",
+                                 R"({"do":"put","slot":0,"row":3,"col":3})", R"({"do":"frames","n":1})",
+                                 R"({"do":"put","slot":1,"row":3,"col":3})", R"({"do":"dump"})",
+                                 R"({"do":"put","slot":0,"row":0,"col":0})", R"({"do":"dump"})", R"({"do":"quit"})"})
+            game.Send(line);
+        game.CloseInput();
+        const json first = json::parse(game.ReadLine()), finished = json::parse(game.ReadLine());
+        played = json::parse(game.ReadLine());
+        EXPECT_EQ(game.Wait(), 0);
+        EXPECT_EQ(first["tray"][0]["id"], 4);
+        EXPECT_EQ(first["user"]["tutorialStep"], -1);
+        EXPECT_EQ(finished["user"]["tutorialStep"], 1);
+        EXPECT_EQ(finished["user"]["courseFlags"], json::array({0, 1}));
+        EXPECT_EQ(finished["save"]["curScore"], 0);
+        EXPECT_GT(played["save"]["curScore"], 0);
+        EXPECT_NE(played["board"], finished["board"]);  // the move landed
+    }
+    Game next(args);
+    next.Send(R"({"do":"frames","n":2})");
+    next.Send(R"({"do":"dump"})");
+    next.CloseInput();
+    const json resumed = json::parse(next.ReadLine());
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_EQ(resumed["board"], played["board"]);
+    // The saved tray keeps its groups in order, not their slots: the groups left come back from slot 0.
+    auto groups = [](const json& tray) {
+        json out = json::array();
+        for (const json& slot : tray)
+            if (!slot.is_null()) out.push_back({slot["id"], slot["color"]});
+        return out;
+    };
+    EXPECT_EQ(groups(resumed["tray"]), groups(played["tray"]));
+    EXPECT_EQ(groups(played["tray"]).size(), 2u);
+    EXPECT_EQ(resumed["save"]["curScore"], played["save"]["curScore"]);
+    EXPECT_EQ(resumed["user"]["tutorialStep"], 1);
     std::filesystem::remove_all(dir);
 }
 
