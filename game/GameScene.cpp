@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/popup/PopupManager.h"
 #include "game/CourseManager.h"
 #include "game/GameDataManager.h"
@@ -26,6 +27,7 @@ void BuildGame() {
     cam->SetOrthographicSize(6.4f);
     cam->SetMain(true);
     cam->SetCullingMask(~(1u << TamoFramework::PopupManager::kPopupLayer));  // popups have a camera of their own
+    camGo->AddComponent<TamoFramework::AdaptationCamera2D>();  // the board and tray stay whole on any screen
 
     auto* fieldGo = engine::GameObject::Create("GameField");
     fieldGo->transform()->SetLocalPosition(kBoardCenter);

@@ -108,7 +108,7 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     Game game({"--help"});
     const std::string help = game.ReadAll();
     EXPECT_EQ(game.Wait(), 0);
-    for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800",
+    for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800", "--safe-area TOP,BOTTOM=none",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
                              "--edition reward|plain=host.json", "--host sim|none=sim",
@@ -128,6 +128,9 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--frames", "1.5"}, "--frames"},
                                           {{"--size", "10x10"}, "--size"},
                                           {{"--size", "450"}, "--size"},
+                                          {{"--safe-area", "88"}, "--safe-area"},
+                                          {{"--safe-area", "88,641"}, "--safe-area"},
+                                          {{"--safe-area", "-1,0"}, "--safe-area"},
                                           {{"--habit", "sideways"}, "--habit"},
                                           {{"--edition", "gold"}, "--edition"},
                                           {{"--host", "phone"}, "--host"},
@@ -142,6 +145,24 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
         ASSERT_EQ(lines.size(), 1u) << c.args.front();
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     }
+}
+
+// Headless, --size is the screen's size (the frame a screenshot holds); a notch and home bar may come with it.
+TEST(Flags, HeadlessSizeIsTheScreenSize) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-size-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "frame.png").string();
+    Game game({"--headless", "--data-dir", dir.string(), "--time-url", "", "--frames", "3", "--size", "1080x2400",
+               "--safe-area", "88,68", "--screenshot", png});
+    EXPECT_EQ(game.Wait(), 0);
+    std::ifstream f(png, std::ios::binary);
+    unsigned char header[24] = {};
+    f.read(reinterpret_cast<char*>(header), sizeof header);
+    auto big = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(big(16), 1080);  // the PNG header's width and height
+    EXPECT_EQ(big(20), 2400);
+    std::filesystem::remove_all(dir);
 }
 
 // The default run has the simulated host and writes what the game tracks; --host none has neither, and
