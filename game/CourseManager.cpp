@@ -23,6 +23,13 @@
 namespace game {
 
 namespace {
+// The first board leaves column 3 of rows 3 to 5 free for shape 4 (a bar of three down); the second,
+// row 3 of columns 3 to 6 for shape 17 (a bar of four across).
+constexpr int kFirstTargets[] = {27, 35, 43};
+constexpr int kSecondTargets[] = {27, 28, 29, 30};
+// The tray of the first board, by slot.
+constexpr int kTrayShapes[] = {4, 17, 9};
+constexpr BlockColorType kTrayColors[] = {BlockColorType::green, BlockColorType::orange, BlockColorType::blue};
 constexpr float kFingerSeconds = 1.f;
 constexpr float kRedBorderDelay = 1.f;
 
@@ -93,7 +100,6 @@ void CourseManager::Inits() {
 
 bool CourseManager::IsOnCourse(CourseType type) {
     if (static_cast<int>(type) > static_cast<int>(CourseType::FirstPut) || IsCoursePass(type)) return false;
-    isCourse = true;
     auto* res = TamoFramework::ResManager::Instance();
     if (!course) course = res->CreateEntity<Course>("Course", transform());
     if (!blockGroup) {
@@ -120,7 +126,6 @@ void CourseManager::PassCourse(CourseType type) {
 void CourseManager::CheckCourse() {
     CloseCourse();
     StopRoutine(_courseCor);
-    isCourse = false;
     _courseCor = StartRoutine(DelayFirstCourse());
 }
 

@@ -13,17 +13,8 @@ class Course;
 
 class CourseManager : public TamoFramework::SimpleSceneSingleton<CourseManager> {
 public:
-    // The first board leaves column 3 of rows 3 to 5 free; the second, row 3 of columns 3 to 6.
-    static constexpr int kFirstTargets[] = {27, 35, 43};
-    static constexpr int kSecondTargets[] = {27, 28, 29, 30};
-    // The tray of the first board, by slot: shape ids and colours.
-    static constexpr int kTrayShapes[] = {4, 17, 9};
-    static constexpr BlockColorType kTrayColors[] = {BlockColorType::green, BlockColorType::orange,
-                                                     BlockColorType::blue};
-
     engine::Ref<Course> course;
     engine::Ref<BlockGroup> blockGroup;  // the template of the demonstration copy
-    bool isCourse = false;
     engine::RoutineHandle _courseCor;
 
     // After the board is laid at game start: the first tutorial board when due; the demonstration always.
