@@ -19,10 +19,12 @@ constexpr float kCopyDelay = 0.3f;
 // Above the dragged blocks and the copy.
 constexpr int kFingerOrder = 30;
 
-bool OffsetHabit() { return UserGameDataManager::Instance()->data.operationHabit == 0; }
+bool OffsetHabit() {
+    return UserGameDataManager::Instance()->data.operationHabit == 0;
+}
 
-void AddPart(engine::GameObject& parent, const char* name, const char* sprite, engine::Vec3 at, engine::Vec2 size,
-             engine::Color color) {
+void AddPart(engine::GameObject& parent, const char* name, const char* sprite, engine::Vec3 at,
+             engine::Vec2 size, engine::Color color) {
     auto* go = engine::GameObject::Create(name, parent.transform());
     go->transform()->SetLocalPosition(at);
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
@@ -73,7 +75,9 @@ void RegisterCourse() {
     });
 }
 
-bool Course::FingerShown() const { return finger && finger->gameObject()->activeSelf() && fingerMoveSq.IsActive(); }
+bool Course::FingerShown() const {
+    return finger && finger->gameObject()->activeSelf() && fingerMoveSq.IsActive();
+}
 
 void Course::OnCourseForSingleFingerMove(engine::Vec3 startPos, engine::Vec3 endPos, float duration) {
     engine::Transform* f = finger.get();
@@ -137,8 +141,10 @@ void Course::SetLightActive(bool flag) {
     if (!fx) return;
     if (flag == fx->gameObject()->activeSelf()) return;
     fx->gameObject()->SetActive(flag);
-    if (flag) fx->Play();
-    else fx->Stop(true, true);
+    if (flag)
+        fx->Play();
+    else
+        fx->Stop(true, true);
 }
 
 void Course::LateUpdate() {

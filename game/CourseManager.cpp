@@ -29,11 +29,14 @@ constexpr int kFirstTargets[] = {27, 35, 43};
 constexpr int kSecondTargets[] = {27, 28, 29, 30};
 // The tray of the first board, by slot.
 constexpr int kTrayShapes[] = {4, 17, 9};
-constexpr BlockColorType kTrayColors[] = {BlockColorType::green, BlockColorType::orange, BlockColorType::blue};
+constexpr BlockColorType kTrayColors[] = {BlockColorType::green, BlockColorType::orange,
+                                          BlockColorType::blue};
 constexpr float kFingerSeconds = 1.f;
 constexpr float kRedBorderDelay = 1.f;
 
-UserGameData& User() { return UserGameDataManager::Instance()->data; }
+UserGameData& User() {
+    return UserGameDataManager::Instance()->data;
+}
 
 BlockGroup* FirstTrayGroup(GameField& field) {
     for (auto& g : field.GetCubeGroup())
@@ -86,14 +89,18 @@ void CourseManager::Inits() {
         for (int id = 24; id <= 47; ++id)
             if (id % 8 != 3) blocks.push_back(id);
         field->InitBoardForCourse(blocks);
-        for (int slot = 0; slot < 3; ++slot) field->SpawnGroupForce(slot, kTrayShapes[slot], kTrayColors[slot]);
+        for (int slot = 0; slot < 3; ++slot)
+            field->SpawnGroupForce(slot, kTrayShapes[slot], kTrayColors[slot]);
         for (int slot = 1; slot < 3; ++slot)
             if (slot < static_cast<int>(field->GetCubeGroup().size()))
                 SetPickable(field->GetCubeGroup()[static_cast<std::size_t>(slot)].get(), false);
         field->SetAllSquare(false);
         for (int id : kFirstTargets) field->OpenOneSquareForCourse(id);
         for (int id = 24; id <= 47; ++id)
-            Recolour(*field, id, id < 32 ? BlockColorType::blue : id < 40 ? BlockColorType::green : BlockColorType::orange);
+            Recolour(*field, id,
+                     id < 32   ? BlockColorType::blue
+                     : id < 40 ? BlockColorType::green
+                               : BlockColorType::orange);
     }
     CheckCourse();
 }
@@ -172,7 +179,8 @@ engine::Routine CourseManager::DelayFirstCourse() {
     MakeCopy();
     if (User().operationHabit != 0) co_return;  // the regular habit: the copy stays parked, no finger
     if (step == -1)
-        course->OnCourseForSingleFingerMove(SlotPosition(*field, 0), SquarePosition(*field, 59), kFingerSeconds);
+        course->OnCourseForSingleFingerMove(SlotPosition(*field, 0), SquarePosition(*field, 59),
+                                            kFingerSeconds);
     else
         course->OnCourseForSingleFingerMove(SlotPosition(*field, 1),
                                             (SquarePosition(*field, 44) + SquarePosition(*field, 45)) * 0.5f,
@@ -215,8 +223,8 @@ engine::Routine CourseManager::DelaySpwan() {
     field->InitBoardForCourse(blocks);
     field->SetAllSquare(false);
     for (int id : kSecondTargets) field->OpenOneSquareForCourse(id);
-    constexpr BlockColorType byColumn[] = {BlockColorType::blue, BlockColorType::green, BlockColorType::orange,
-                                           BlockColorType::pink};
+    constexpr BlockColorType byColumn[] = {BlockColorType::blue, BlockColorType::green,
+                                           BlockColorType::orange, BlockColorType::pink};
     for (int id : blocks) Recolour(*field, id, byColumn[id % 8 - 3]);
 }
 

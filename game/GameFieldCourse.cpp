@@ -15,7 +15,8 @@ void GameField::SetAllSquare(bool flag) {
 }
 
 void GameField::OpenOneSquareForCourse(int id) {
-    if (id >= 0 && id < static_cast<int>(_squares.size())) _squares[static_cast<std::size_t>(id)]->isCanPut = true;
+    if (id >= 0 && id < static_cast<int>(_squares.size()))
+        _squares[static_cast<std::size_t>(id)]->isCanPut = true;
 }
 
 }  // namespace game

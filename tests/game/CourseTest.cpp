@@ -35,10 +35,13 @@ protected:
     // Colour value per square, -1 for empty.
     static std::vector<int> Colours() {
         std::vector<int> out;
-        for (Square* s : field().GetSquares()) out.push_back(s->block ? static_cast<int>(s->block->blockColorType) : -1);
+        for (Square* s : field().GetSquares())
+            out.push_back(s->block ? static_cast<int>(s->block->blockColorType) : -1);
         return out;
     }
-    static bool Pickable(BlockGroup* g) { return g->gameObject()->GetComponent<engine::BoxCollider2D>()->enabled(); }
+    static bool Pickable(BlockGroup* g) {
+        return g->gameObject()->GetComponent<engine::BoxCollider2D>()->enabled();
+    }
     static std::vector<int> TrayIds() {
         std::vector<int> ids;
         for (auto& g : field().GetCubeGroup())
@@ -53,7 +56,8 @@ protected:
 std::vector<int> FirstBoard() {
     std::vector<int> c(64, -1);
     for (int id = 24; id < 48; ++id)
-        if (id % 8 != 3) c[static_cast<std::size_t>(id)] = id < 32 ? 0 : id < 40 ? 1 : 2;  // blue, green, orange rows
+        if (id % 8 != 3)
+            c[static_cast<std::size_t>(id)] = id < 32 ? 0 : id < 40 ? 1 : 2;  // blue, green, orange rows
     return c;
 }
 
@@ -61,7 +65,8 @@ std::vector<int> SecondBoard() {
     std::vector<int> c(64, -1);
     for (int row = 0; row < 8; ++row)
         for (int col = 3; col <= 6; ++col)
-            if (row != 3) c[static_cast<std::size_t>(row * 8 + col)] = col - 3;  // blue, green, orange, pink columns
+            if (row != 3)
+                c[static_cast<std::size_t>(row * 8 + col)] = col - 3;  // blue, green, orange, pink columns
     return c;
 }
 
@@ -224,7 +229,8 @@ using PastTheTutorial = GameFixture;
 TEST_F(PastTheTutorial, NeverShowsTheOverlayNorClosesASquare) {
     Frame(60);
     EXPECT_EQ(CourseManager::Instance()->course.get(), nullptr);
-    EXPECT_EQ(std::count_if(field().GetSquares().begin(), field().GetSquares().end(), [](Square* s) { return s->isCanPut; }),
+    EXPECT_EQ(std::count_if(field().GetSquares().begin(), field().GetSquares().end(),
+                            [](Square* s) { return s->isCanPut; }),
               64);
 }
 

@@ -15,7 +15,8 @@ TEST_F(ScreenShapes, TheBoardAndTheTrayStayWholeOnEveryScreen) {
         float cameraSize;
     };
     // A 9:16 window, a tall phone (the width decides), a tablet and a landscape window (the height does).
-    for (Case c : {Case{450, 800, 6.4f}, Case{1080, 2400, 8.f}, Case{1536, 2048, 6.4f}, Case{1280, 720, 6.4f}}) {
+    for (Case c :
+         {Case{450, 800, 6.4f}, Case{1080, 2400, 8.f}, Case{1536, 2048, 6.4f}, Case{1280, 720, 6.4f}}) {
         engine::Screen::Set(c.width, c.height);
         Frame();
         engine::Camera* cam = engine::Camera::main();
@@ -26,12 +27,13 @@ TEST_F(ScreenShapes, TheBoardAndTheTrayStayWholeOnEveryScreen) {
             engine::Vec3 p = field().GetSquares()[static_cast<std::size_t>(id)]->transform()->position();
             corners.push_back(p + engine::Vec3{id % 8 ? half : -half, id < 8 ? half : -half, 0});
         }
-        for (auto& slot : field().GetTouchField()) corners.push_back(slot->position() + engine::Vec3{0, -1.2f, 0});
+        for (auto& slot : field().GetTouchField())
+            corners.push_back(slot->position() + engine::Vec3{0, -1.2f, 0});
         for (engine::Vec3 world : corners) {
             engine::Vec3 s = cam->WorldToScreenPoint(world);
             EXPECT_TRUE(s.x >= 0 && s.x <= c.width && s.y >= 0 && s.y <= c.height)
-                << c.width << "x" << c.height << ": (" << world.x << ", " << world.y << ") at (" << s.x << ", " << s.y
-                << ")";
+                << c.width << "x" << c.height << ": (" << world.x << ", " << world.y << ") at (" << s.x
+                << ", " << s.y << ")";
         }
     }
 }
