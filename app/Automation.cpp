@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Transform.h"
+#include "engine/input/BoxCollider2D.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -24,6 +25,8 @@
 #include "framework/popup/GameTips.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
+#include "game/Course.h"
+#include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -280,6 +283,34 @@ bool Run(const json& cmd, std::ostream& out) {
     return true;
 }
 
+// The tutorial: its step, the squares open to a drop, the tray slots whose group can
+// be picked up, and the finger loop's ends in logical screen pixels (null while no finger shows).
+json CourseState() {
+    const auto& user = game::UserGameDataManager::Instance()->data;
+    json course{{"step", user.tutorialStep},
+                {"open", json::array()},
+                {"pickable", json::array()},
+                {"finger", nullptr}};
+    GameField* field = GameField::inst.get();
+    if (!field) return course;
+    for (game::Square* s : field->GetSquares())
+        if (s->isCanPut) course["open"].push_back(s->id);
+    for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot)
+        if (game::BlockGroup* g = GroupInSlot(slot))
+            if (auto* box = g->gameObject()->GetComponent<engine::BoxCollider2D>(); box && box->enabled())
+                course["pickable"].push_back(slot);
+    const game::CourseManager* manager = game::CourseManager::Instance();
+    const game::Course* overlay = manager ? manager->course.get() : nullptr;
+    if (overlay && overlay->FingerShown() && engine::Camera::main()) {
+        auto point = [](engine::Vec3 world) {
+            engine::Vec2 s = ToScreen(world);
+            return json::array({std::lround(s.x), std::lround(s.y)});
+        };
+        course["finger"] = {{"from", point(overlay->fingerFrom)}, {"to", point(overlay->fingerTo)}};
+    }
+    return course;
+}
+
 // The clips started since the previous dump.
 std::vector<std::string>& SoundLog() {
     static std::vector<std::string> log;
@@ -324,6 +355,7 @@ nlohmann::ordered_json DumpState() {
     state["tray"] = tray;
     state["save"] = json(game::GameSaveDataManager::Instance()->data);
     state["user"] = json(game::UserGameDataManager::Instance()->data);
+    state["course"] = CourseState();
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

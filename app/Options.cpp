@@ -12,17 +12,32 @@ namespace {
 
 bool Digits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
-// "WxH", each side 64 to 16384.
-std::string ParseSize(const std::string& text, int& width, int& height) {
-    const std::string bad = "takes WIDTHxHEIGHT, each 64 to 16384 (e.g. 450x800), not " + text;
-    auto x = text.find('x');
-    if (x == std::string::npos) return bad;
-    auto side = [](const std::string& s, int& out) {
+// Two whole numbers from lo to hi joined by `sep` ("450x800", "88,68").
+bool ParsePair(const std::string& text, char sep, int lo, int hi, int& first, int& second) {
+    auto at = text.find(sep);
+    if (at == std::string::npos) return false;
+    auto side = [lo, hi](const std::string& s, int& out) {
         if (!Digits(s) || s.size() > 5) return false;
         out = std::stoi(s);
-        return out >= 64 && out <= 16384;
+        return out >= lo && out <= hi;
     };
-    return side(text.substr(0, x), width) && side(text.substr(x + 1), height) ? "" : bad;
+    return side(text.substr(0, at), first) && side(text.substr(at + 1), second);
+}
+
+// "WxH", each side 64 to 16384.
+std::string ParseSize(const std::string& text, int& width, int& height) {
+    return ParsePair(text, 'x', 64, 16384, width, height)
+               ? ""
+               : "takes WIDTHxHEIGHT, each 64 to 16384 (e.g. 450x800), not " + text;
+}
+
+// "TOP,BOTTOM", each 0 to 640 pixels of the 720 x 1280 reference.
+std::string ParseInsets(const std::string& text, std::optional<std::pair<int, int>>& out) {
+    int top = 0, bottom = 0;
+    if (!ParsePair(text, ',', 0, 640, top, bottom))
+        return "takes TOP,BOTTOM in reference pixels, each 0 to 640 (e.g. 88,68), not " + text;
+    out = {top, bottom};
+    return "";
 }
 
 // The flags, bound to `o`; `seed` and `timeUrl` are read back from their options after parsing.
@@ -30,7 +45,8 @@ struct Cli {
     CLI::App app{"Block Puzzle: drag block groups onto the board, clear rows and columns.", "blockpuzzle"};
     std::uint64_t seed = 0;
     std::string timeUrl, size = "450x800", habit = "offset", edition, host = "sim";
-    CLI::Option *seedOption = nullptr, *timeUrlOption = nullptr, *habitOption = nullptr, *editionOption = nullptr;
+    CLI::Option *seedOption = nullptr, *timeUrlOption = nullptr, *habitOption = nullptr, *editionOption = nullptr,
+                *sizeOption = nullptr;
 
     explicit Cli(Options& o) {
         app.option_defaults()->always_capture_default();
@@ -48,9 +64,13 @@ struct Cli {
             ->type_name("PATH")
             ->check(nonEmpty)
             ->default_str("fontconfig");
-        app.add_option("--size", size, "window size in screen points")
-            ->type_name("WxH")
-            ->check(CLI::Validator([&o](std::string& s) { return ParseSize(s, o.windowWidth, o.windowHeight); }, ""));
+        sizeOption = app.add_option("--size", size, "window size in screen points (headless: the screen's, else 720x1280)")
+                         ->type_name("WxH")
+                         ->check(CLI::Validator([&o](std::string& s) { return ParseSize(s, o.windowWidth, o.windowHeight); }, ""));
+        app.add_option("--safe-area", "a phone's notch and home bar: insets at the top and bottom, reference pixels")
+            ->type_name("TOP,BOTTOM")
+            ->check(CLI::Validator([&o](std::string& s) { return ParseInsets(s, o.safeArea); }, ""))
+            ->default_str("none");
         seedOption = app.add_option("--seed", seed, "seed the random source (a fixed seed replays a game)")
                          ->check(wholeNumber)
                          ->default_str("random");
@@ -112,6 +132,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
     }
     if (*cli.seedOption) o.seed = cli.seed;
+    o.sizeGiven = cli.sizeOption->count() > 0;
     if (*cli.timeUrlOption) o.timeUrl = cli.timeUrl;
     if (*cli.habitOption) o.habit = cli.habit == "offset" ? 0 : 1;
     if (*cli.editionOption) o.redVersion = cli.edition == "reward";

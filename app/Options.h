@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 
@@ -16,6 +17,8 @@ struct Options {
     std::string screenshot;  // PNG of the last frame, written at exit
     std::string font;        // font file instead of the fontconfig match
     int windowWidth = 450, windowHeight = 800;
+    bool sizeGiven = false;  // headless runs keep the 720 x 1280 reference screen unless --size is given
+    std::optional<std::pair<int, int>> safeArea;  // --safe-area: top and bottom insets, reference pixels
     engine::WindowBackend renderer = engine::WindowBackend::Auto;
     std::string script;          // automation script ("-": standard input); needs --headless
     std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)

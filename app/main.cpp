@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     if (options->timeUrl) TamoFramework::TimeManager::SetTimeSourceUrl(*options->timeUrl);
     engine::Audio::OpenInBackground();
 
+    if (options->safeArea)
+        engine::Screen::SimulateInsets(static_cast<float>(options->safeArea->first), static_cast<float>(options->safeArea->second));
+    if (options->headless && options->sizeGiven) engine::Screen::Set(options->windowWidth, options->windowHeight);
     // The backend first: with no display the run stops here, before anything is loaded or saved.
     std::unique_ptr<engine::Renderer> renderer;
     if (!options->headless) {

@@ -9,6 +9,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/res/PoolManager.h"
 #include "game/Block.h"
+#include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -89,6 +90,7 @@ void BlockGroup::DownBlock() {
     Larger();
     GroupTouchedEvent(this);
     if (IsCourse) SetCourseBlock(false);
+    if (OnFirstPutCourse()) CourseManager::Instance()->CloseCourse();
 }
 
 void BlockGroup::Larger() {
@@ -154,6 +156,7 @@ void BlockGroup::OnTheMouseUp() {
     GameField* field = GameField::inst.get();
     engine::Ref<BlockGroup> self = this;
     if (!EnablePut()) {
+        if (OnFirstPutCourse()) CourseManager::Instance()->CheckCourse();
         ResetPosition();
     } else {
         GameExtension::PlaySound(SoundType::game_puzzlesPut);

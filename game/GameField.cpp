@@ -12,6 +12,7 @@
 #include "framework/res/ResManager.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
+#include "game/CourseManager.h"
 #include "game/EngineRandom.h"
 #include "game/GameDataManager.h"
 #include "game/GameSaveDataManager.h"
@@ -213,6 +214,8 @@ void GameField::OnGroupPut(BlockGroup* group) {
         engine::Destroy(group->gameObject());
     }
     ForBoardBlocks([](Block& b) { b.SetStatus(GroupStatus::Enable); });
+    if (CourseManager* course = CourseManager::Instance()) course->CheckCourseFinish();
+    if (!FirstPutCoursePassed()) return;  // the tutorial deals its own trays
     bool anyLeft = std::any_of(_cubeGroups.begin(), _cubeGroups.end(), [](auto& g) { return bool(g); });
     if (anyLeft) {
         UpdateGroupStatus(true);
@@ -229,6 +232,11 @@ void GameField::GoCrush(BlockGroup* curPutBlock) {
     RowCrush();
     ColCrush();
     SoundAndShow(curPutBlock);
+    if (OnFirstPutCourse()) {  // tutorial moves score nothing
+        CrushBlock();
+        GameExtension::PlaySound(SoundType::combo0);
+        return;
+    }
     StatisScore(curPutBlock);
     CrushBlock();
 }

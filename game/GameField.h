@@ -76,6 +76,11 @@ public:
     void ShakeBorad();
     void LoadGameData();
 
+    // The tutorial's boards: blocks (blue) on the listed squares; every square closed or open to drops.
+    void InitBoardForCourse(const std::vector<int>& squares);
+    void SetAllSquare(bool flag);
+    void OpenOneSquareForCourse(int id);
+
     // Generation.
     void SpawnGroups();
     void AutoSpawnGroup();

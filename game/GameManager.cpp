@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/store/SaveFile.h"
+#include "framework/adaptation/AdaptationManager.h"
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
+#include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/HabitChoose.h"
 #include "game/GameExtension.h"
@@ -18,7 +20,11 @@
 
 namespace game {
 
-void GameManager::Awake() { inst = this; }
+void GameManager::Awake() {
+    // The scene's adapters lay themselves out for the screen before the game starts.
+    if (TamoFramework::AdaptationManager* m = TamoFramework::AdaptationManager::inst.get()) m->onScreenResize();
+    inst = this;
+}
 
 void GameManager::Start() {
     // The store has logged why it cannot save; the player is told once that nothing will be kept.
@@ -43,6 +49,7 @@ void GameManager::Inits() {
     GameExtension::PlayMusic(SoundType::BGM_gaming);
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
+    if (CourseManager* course = CourseManager::Instance()) course->Inits();
     // No game service is reached from here yet: the configuration is taken as answered.
     OnGameInfoResponse();
 }

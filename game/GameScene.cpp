@@ -4,7 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/popup/PopupManager.h"
+#include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameTemplates.h"
@@ -25,6 +27,7 @@ void BuildGame() {
     cam->SetOrthographicSize(6.4f);
     cam->SetMain(true);
     cam->SetCullingMask(~(1u << TamoFramework::PopupManager::kPopupLayer));  // popups have a camera of their own
+    camGo->AddComponent<TamoFramework::AdaptationCamera2D>();  // the board and tray stay whole on any screen
 
     auto* fieldGo = engine::GameObject::Create("GameField");
     fieldGo->transform()->SetLocalPosition(kBoardCenter);
@@ -54,6 +57,8 @@ void BuildGame() {
 
     if (!engine::FindObjectOfType<UserOperationManager>())
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
+
+    engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

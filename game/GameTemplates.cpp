@@ -10,6 +10,7 @@
 #include "game/Block.h"
 #include "game/BlockGroup.h"
 #include "game/BlockGroupHelper.h"
+#include "game/Course.h"
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
@@ -71,6 +72,7 @@ void RegisterGameTemplates() {
     RegisterCrushEffects();
     RegisterTouchFeedback();
     RegisterHabitChoose();
+    RegisterCourse();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();
@@ -85,7 +87,8 @@ void RegisterGameTemplates() {
         sq->shadow = shadow->gameObject();
         sq->selected = hint->gameObject();
     });
-    res->RegisterTemplate("BlockGroup", [](engine::GameObject& root) {
+    // A tray group; the tutorial's demonstration copy is one too.
+    const auto buildGroup = [](engine::GameObject& root) {
         engine::GameObject::Create("container", root.transform());
         auto* box = root.AddComponent<engine::BoxCollider2D>();
         box->SetSize({2.3f, 2.3f});
@@ -102,7 +105,9 @@ void RegisterGameTemplates() {
         fx->shape.shape = engine::ParticleShape::Circle;
         fx->shape.radius = 0.5f;
         group->showEffect = fx;
-    });
+    };
+    res->RegisterTemplate("BlockGroup", buildGroup);
+    res->RegisterTemplate("Block Group", buildGroup);
 }
 
 }  // namespace game

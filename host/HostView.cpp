@@ -49,7 +49,11 @@ void HostView::Rebuild() {
     root_ = Fill("HostOverlay", transform());
     const Overlays& o = host_->overlays();
     if (o.banner()) {
-        RectTransform* banner = Box("HostBanner", root_.get(), 0, 1160, 720, 120);
+        // Along the bottom edge of any screen, as a phone's banner is, not at the reference's bottom.
+        RectTransform* banner = Box("HostBanner", root_.get(), 0, 0, 720, 120);
+        banner->SetAnchors({0.5f, 0}, {0.5f, 0});
+        banner->SetPivot({0.5f, 0});
+        banner->SetAnchoredPosition({0, 0});
         PanelImage(banner, 0, 0xF5F5F5);
         Label(Fill("Label", banner), "模拟横幅广告", 30, engine::Color::Hex(0x555555));
     }

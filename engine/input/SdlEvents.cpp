@@ -1,9 +1,11 @@
 // Device events from SDL into the input queue, and the window's life into the loop: close and the
-// system's terminate ask to quit; minimise, hide and background pause; the return resumes.
+// system's terminate ask to quit; minimise, hide and background pause; the return resumes; a resize
+// resizes the screen.
 #include <SDL.h>
 
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
@@ -61,6 +63,10 @@ void PumpSdlEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: Loop::Quit(); break;
+                    // The screen is the window: the game re-lays itself for the new size.
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (e.window.data1 > 0 && e.window.data2 > 0) Screen::Set(e.window.data1, e.window.data2, Screen::dpi());
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: Loop::Pause(true); break;
                     case SDL_WINDOWEVENT_RESTORED:

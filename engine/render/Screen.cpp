@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+
 #include "engine/core/Reset.h"
 
 namespace engine {
@@ -8,10 +10,22 @@ void Screen::Set(int width, int height, float dpi, Rect safeArea) {
     width_ = width;
     height_ = height;
     dpi_ = dpi;
-    safeArea_ = safeArea.width > 0 && safeArea.height > 0
-                    ? safeArea
-                    : Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    const float top = insetTop_ * scale, bottom = insetBottom_ * scale;
+    safeArea_ = safeArea.width > 0 && safeArea.height > 0 ? safeArea : Rect{0, top, w, std::max(0.f, h - top - bottom)};
     changed();
+}
+
+void Screen::SimulateInsets(float top, float bottom) {
+    insetTop_ = top;
+    insetBottom_ = bottom;
+    Set(width_, height_, dpi_);
+}
+
+void Screen::Reset() {
+    insetTop_ = insetBottom_ = 0;
+    Set(kReferenceWidth, kReferenceHeight);
 }
 
 void Screen::SetSafeArea(Rect safeArea) { Set(width_, height_, dpi_, safeArea); }

@@ -1,6 +1,6 @@
 #pragma once
 // Facts about the screen the game is drawn on. width/height are the logical pixels everything is laid
-// out and drawn in (720 x 1280 unless a device size is simulated); the window letterboxes them.
+// out and drawn in: the window's size, or 720 x 1280 without a window unless a device size is simulated.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
@@ -16,10 +16,14 @@ public:
     // In logical pixels, (0,0) top-left; the whole screen unless a device reports a notch or bars.
     static Rect safeArea() { return safeArea_; }
 
-    // A simulated device (tests, --size of a phone). A zero-sized safe area means the whole screen.
+    // A simulated device (tests, --size of a phone), or the window's new size. A zero-sized safe area
+    // means the whole screen less the simulated insets.
     static void Set(int width, int height, float dpi = 160.f, Rect safeArea = {});
     static void SetSafeArea(Rect safeArea);
-    static void Reset() { Set(kReferenceWidth, kReferenceHeight); }
+    // A simulated notch and home bar: top and bottom insets in pixels of the reference size, scaled with
+    // the screen as the whole reference would be to fit it. They hold across later size changes.
+    static void SimulateInsets(float top, float bottom);
+    static void Reset();
 
     // After any change of size or safe area.
     static inline Event<> changed;
@@ -28,6 +32,7 @@ private:
     static inline int width_ = kReferenceWidth, height_ = kReferenceHeight;
     static inline float dpi_ = 160.f;
     static inline Rect safeArea_{0, 0, kReferenceWidth, kReferenceHeight};
+    static inline float insetTop_ = 0, insetBottom_ = 0;
 };
 
 }  // namespace engine

@@ -543,8 +543,11 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const WindowOptions& o) {
     SDL_GetRendererInfo(r, &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-        Screen::Set(Screen::width(), Screen::height(), ddpi, Screen::safeArea());
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = Screen::dpi();
+    // The screen is the window, drawn one logical pixel to a window point.
+    int ww = o.width, wh = o.height;
+    SDL_GetWindowSize(w, &ww, &wh);
+    Screen::Set(ww, wh, ddpi);
     LogF("window renderer: {} on {}{}", info.name, SDL_GetCurrentVideoDriver(), vsync ? " (vsync)" : " (60 fps cap)");
     return std::make_unique<SdlRenderer>(w, nullptr, r);
 }

@@ -36,6 +36,7 @@ Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrd
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({720, 1280});
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     return canvas;
 }
 

@@ -11,7 +11,8 @@
 
 namespace engine::ui::kit {
 
-// A screen overlay canvas on the 720 x 1280 reference, drawn over everything of a lower sorting order.
+// A screen overlay canvas on the 720 x 1280 reference, drawn over everything of a lower sorting order;
+// the whole reference stays visible on a screen of any shape (a tall phone, a tablet, a landscape window).
 Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrder);
 // A rect whose top-left corner lies (x, y) canvas units from its parent's top-left corner.
 RectTransform* Box(const std::string& name, Transform* parent, float x, float y, float w, float h);

@@ -6,6 +6,13 @@
 namespace TamoFramework {
 
 void SafeArea::Awake() {
+    engine::Screen::changed.Add([this] { Apply(); }, this);
+    Apply();
+}
+
+void SafeArea::OnDestroy() { engine::Screen::changed.Remove(static_cast<const void*>(this)); }
+
+void SafeArea::Apply() {
     auto* rt = dynamic_cast<engine::ui::RectTransform*>(transform());
     float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     if (!rt || w <= 0 || h <= 0) return;

@@ -17,6 +17,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
+#include "game/UserGameDataManager.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 
@@ -35,9 +36,16 @@ protected:
         RegisterAll();
         RegisterScenes();
         if (WithHost()) InstallSimHost(dir_.string(), std::nullopt);
+        if (!NewPlayer()) {
+            game::UserGameData& user = game::UserGameDataManager::Instance()->data;
+            user.courseFlags = {0, 1};
+            user.tutorialStep = 1;
+        }
         engine::SceneManager::RunScene(LaunchScene());
     }
     virtual bool WithHost() const { return false; }
+    // Most scripts play past the tutorial.
+    virtual bool NewPlayer() const { return false; }
     void TearDown() override {
         engine::ResetWorld();
         engine::DataDir::Set({});  // back to the test run's scratch place
@@ -161,6 +169,44 @@ TEST_F(Script, EachBadCommandIsOneErrorLineThatChangesNothing) {
     }
     const json &before = lines.front(), &after = lines.back();
     for (const char* key : {"frame", "board", "tray", "save", "user"}) EXPECT_EQ(before[key], after[key]) << key;
+}
+
+class NewPlayerScript : public Script {
+protected:
+    bool NewPlayer() const override { return true; }
+};
+
+// The tutorial through the script interface: "course" tells the step, the open squares, the groups that
+// can be picked up and the finger's way; a put of a locked group or off the open squares changes nothing.
+TEST_F(NewPlayerScript, TheTutorialIsPlayedAndReportedThroughTheScript) {
+    auto put = [](int slot, int row, int col) { return json{{"do", "put"}, {"slot", slot}, {"row", row}, {"col", col}}; };
+    const json dump = {{"do", "dump"}};
+    auto out = Run({{{"do", "frames"}, {"n", 3}}, dump,
+                    put(1, 3, 3), put(0, 3, 4), dump,  // refused: a locked group, then blocks in the way
+                    put(0, 3, 3), {{"do", "frames"}, {"n", 2}}, dump,
+                    put(1, 3, 3), dump});
+    ASSERT_EQ(out.size(), 5u) << out.back().dump();
+    const json& first = out[0]["course"];
+    EXPECT_EQ(first["step"], -1);
+    EXPECT_EQ(first["open"], json::array({27, 35, 43}));
+    EXPECT_EQ(first["pickable"], json::array({0}));
+    ASSERT_TRUE(first["finger"].is_object()) << first.dump();
+    EXPECT_GT(first["finger"]["from"][1].get<int>(), first["finger"]["to"][1].get<int>());  // up from the tray
+    EXPECT_NE(out[1]["error"].get<std::string>().find("cannot be reached"), std::string::npos);
+    EXPECT_EQ(out[2]["board"], out[0]["board"]);
+    EXPECT_EQ(out[2]["tray"], out[0]["tray"]);
+    const json& second = out[3]["course"];
+    EXPECT_EQ(second["step"], 0);
+    EXPECT_EQ(second["open"], json::array({27, 28, 29, 30}));
+    EXPECT_EQ(second["pickable"], json::array({1}));
+    ASSERT_TRUE(second["finger"].is_object());
+    EXPECT_GT(second["finger"]["from"][0].get<int>(), first["finger"]["from"][0].get<int>());  // from slot 1
+    const json& done = out[4]["course"];
+    EXPECT_EQ(done["step"], 1);
+    EXPECT_EQ(done["open"].size(), 64u);
+    EXPECT_EQ(done["pickable"], json::array({0, 1, 2}));
+    EXPECT_TRUE(done["finger"].is_null());
+    EXPECT_EQ(out[4]["save"]["curScore"], 0);
 }
 
 TEST_F(Script, ATrayBeforeTheBoardIsLaidIsAnError) {

@@ -108,7 +108,7 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     Game game({"--help"});
     const std::string help = game.ReadAll();
     EXPECT_EQ(game.Wait(), 0);
-    for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800",
+    for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800", "--safe-area TOP,BOTTOM=none",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
                              "--edition reward|plain=host.json", "--host sim|none=sim",
@@ -128,6 +128,9 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--frames", "1.5"}, "--frames"},
                                           {{"--size", "10x10"}, "--size"},
                                           {{"--size", "450"}, "--size"},
+                                          {{"--safe-area", "88"}, "--safe-area"},
+                                          {{"--safe-area", "88,641"}, "--safe-area"},
+                                          {{"--safe-area", "-1,0"}, "--safe-area"},
                                           {{"--habit", "sideways"}, "--habit"},
                                           {{"--edition", "gold"}, "--edition"},
                                           {{"--host", "phone"}, "--host"},
@@ -142,6 +145,24 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
         ASSERT_EQ(lines.size(), 1u) << c.args.front();
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     }
+}
+
+// Headless, --size is the screen's size (the frame a screenshot holds); a notch and home bar may come with it.
+TEST(Flags, HeadlessSizeIsTheScreenSize) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-size-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "frame.png").string();
+    Game game({"--headless", "--data-dir", dir.string(), "--time-url", "", "--frames", "3", "--size", "1080x2400",
+               "--safe-area", "88,68", "--screenshot", png});
+    EXPECT_EQ(game.Wait(), 0);
+    std::ifstream f(png, std::ios::binary);
+    unsigned char header[24] = {};
+    f.read(reinterpret_cast<char*>(header), sizeof header);
+    auto big = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(big(16), 1080);  // the PNG header's width and height
+    EXPECT_EQ(big(20), 2400);
+    std::filesystem::remove_all(dir);
 }
 
 // The default run has the simulated host and writes what the game tracks; --host none has neither, and
@@ -175,7 +196,7 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
     const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-" + std::to_string(::getpid()));
     const std::string script = (dir / "long.jsonl").string();
     const std::string setup =
-        R"({"do":"frames","n":2})" "\n" R"({"do":"set","user":{"tutorialStep":1}})" "\n"
+        R"({"do":"set","user":{"tutorialStep":1,"courseFlags":[0,1]}})" "\n" R"({"do":"frames","n":2})" "\n"
         R"({"do":"setboard","board":[3,3,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,2]})" "\n"
         R"({"do":"dump"})";
     struct Case {
@@ -218,6 +239,55 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
         EXPECT_EQ(board[0], 3) << c.name;
         EXPECT_EQ(board[63], 2) << c.name;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A new player plays the two guided moves, one move of the real game, and quits; the next start lays the
+// same board and tray, past the tutorial.
+TEST(Resume, ANewPlayerWhoFinishedTheTutorialResumesTheGameInProgress) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-resume-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--seed", "7",
+                                        "--script", "-"};
+    json played;
+    {
+        Game game(args);
+        for (const char* line : {R"({"do":"frames","n":2})", R"({"do":"dump"})",
+                                 R"({"do":"put","slot":0,"row":3,"col":3})", R"({"do":"frames","n":1})",
+                                 R"({"do":"put","slot":1,"row":3,"col":3})", R"({"do":"dump"})",
+                                 R"({"do":"put","slot":0,"row":0,"col":0})", R"({"do":"dump"})", R"({"do":"quit"})"})
+            game.Send(line);
+        game.CloseInput();
+        const json first = json::parse(game.ReadLine()), finished = json::parse(game.ReadLine());
+        played = json::parse(game.ReadLine());
+        EXPECT_EQ(game.Wait(), 0);
+        EXPECT_EQ(first["tray"][0]["id"], 4);
+        EXPECT_EQ(first["user"]["tutorialStep"], -1);
+        EXPECT_EQ(finished["user"]["tutorialStep"], 1);
+        EXPECT_EQ(finished["user"]["courseFlags"], json::array({0, 1}));
+        EXPECT_EQ(finished["save"]["curScore"], 0);
+        EXPECT_GT(played["save"]["curScore"], 0);
+        EXPECT_NE(played["board"], finished["board"]);  // the move landed
+    }
+    Game next(args);
+    next.Send(R"({"do":"frames","n":2})");
+    next.Send(R"({"do":"dump"})");
+    next.CloseInput();
+    const json resumed = json::parse(next.ReadLine());
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_EQ(resumed["board"], played["board"]);
+    // The saved tray keeps its groups in order, not their slots: the groups left come back from slot 0.
+    auto groups = [](const json& tray) {
+        json out = json::array();
+        for (const json& slot : tray)
+            if (!slot.is_null()) out.push_back({slot["id"], slot["color"]});
+        return out;
+    };
+    EXPECT_EQ(groups(resumed["tray"]), groups(played["tray"]));
+    EXPECT_EQ(groups(played["tray"]).size(), 2u);
+    EXPECT_EQ(resumed["save"]["curScore"], played["save"]["curScore"]);
+    EXPECT_EQ(resumed["user"]["tutorialStep"], 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -21,7 +21,7 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     RegisterAll();
     auto* res = ResManager::Instance();
 
-    std::vector<std::string> templates{"Block", "Square", "BlockGroup", "HabitChoose",
+    std::vector<std::string> templates{"Block", "Square", "BlockGroup", "Block Group", "Course", "HabitChoose",
                                        game::UserOperationManager::kTouchTemplate};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));

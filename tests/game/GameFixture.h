@@ -10,6 +10,7 @@
 #include "engine/core/Reset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/DataDir.h"
 #include "game/Block.h"
@@ -39,9 +40,16 @@ protected:
         engine::Random::Seed(1234);
         RegisterSettingsAssets();
         RegisterGameTemplates();
+        if (!NewPlayer()) {
+            UserGameData& user = UserGameDataManager::Instance()->data;
+            user.courseFlags = {0, 1};
+            user.tutorialStep = 1;
+        }
         engine::SceneManager::RunScene(GameScene());
         Frame();  // the game manager starts the game
     }
+    // A player who has not played the tutorial yet; by default the tutorial is behind the player.
+    virtual bool NewPlayer() const { return false; }
     void TearDown() override {
         engine::ResetWorld();
         engine::DataDir::Set({});  // back to the test run's scratch place
@@ -94,6 +102,28 @@ protected:
         for (Block* b : g->cubes)
             b->ParentSquare = field().GetSquares()[static_cast<std::size_t>((row + b->Delta.row) * 8 + col + b->Delta.col)];
         g->OnTheMouseUp();
+        Frame();
+    }
+    // The player's way: press on the group, drag over frames until its shape's top-left cell lies over
+    // square (row, col) (the lift above the finger depends on the habit, so the aim is corrected every
+    // frame), release.
+    static void Drag(BlockGroup* g, int row, int col) {
+        engine::Camera* cam = engine::Camera::main();
+        engine::Ref<BlockGroup> alive = g;
+        auto screen = [cam](engine::Vec3 world) {
+            engine::Vec3 s = cam->WorldToScreenPoint(world);
+            return engine::Vec2{s.x, s.y};
+        };
+        const engine::Vec3 square = field().GetSquares()[static_cast<std::size_t>(row * 8 + col)]->transform()->position();
+        engine::Input::InjectPointerDown(screen(g->transform()->position()));
+        Frame();
+        for (int i = 0; i < 12 && alive; ++i) {
+            const float w = field().sqSize.x;
+            engine::Vec3 cell{w * -(g->Data->column - 1) / 2.f, w * (g->Data->row - 1) / 2.f + g->tempUpPos, 0};
+            engine::Input::InjectPointerMove(screen(square - cell));
+            Frame();
+        }
+        engine::Input::InjectPointerUp();
         Frame();
     }
     static int Filled() {

@@ -147,6 +147,9 @@ private:
     bool eof_ = false, killedBySignal_ = false;
 };
 
+// Set before the game scene starts, so the game starts past the tutorial and its puts land anywhere free.
+constexpr const char* kPastTheTutorial = R"({"do":"set","user":{"tutorialStep":1,"courseFlags":[0,1]}})";
+
 json WithoutSchema(json record) {
     if (record.is_object()) record.erase("_schema");
     return record;
@@ -303,7 +306,7 @@ public:
         };
 
         std::optional<json> dump = ask(Lines(
-            {R"({"do":"frames","n":2})", R"({"do":"set","user":{"tutorialStep":1}})", R"({"do":"dump"})"}));
+            {kPastTheTutorial, R"({"do":"frames","n":2})", R"({"do":"dump"})"}));
         if (dump) {
             stats_.startupMsTotal += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             ++stats_.startups;
@@ -433,8 +436,7 @@ public:
         };
         auto start = [&](Child& child) {
             users_.clear();
-            json dump = ask(child, Lines({R"({"do":"frames","n":2})",
-                                          R"({"do":"set","user":{"tutorialStep":1}})", R"({"do":"dump"})"}));
+            json dump = ask(child, Lines({kPastTheTutorial, R"({"do":"frames","n":2})", R"({"do":"dump"})"}));
             users_.push_back(dump["user"]);
             return dump;
         };

@@ -90,13 +90,17 @@ TEST(RenderLoop, WindowRunnerPacesToTheApplicationFrameRateAndKeepsTheScreenAwak
 
 namespace {
 
-// A window wider than the 9:16 game: bars left and right. SDL rescales clicks into logical pixels but
-// does not clamp them, so a click on a bar arrives off the screen and must be dropped.
+// The screen is the window: a new window gives the screen its size. A simulated device screen of another
+// shape (720 x 1280 in a window wider than 9:16) is letterboxed: bars left and right. SDL rescales clicks
+// into logical pixels but does not clamp them, so a click on a bar arrives off the screen and must be dropped.
 TEST(RenderLoop, WindowClicksArriveInLogicalPixelsAndBarsAreDropped) {
     WindowOptions o;
     o.width = 600, o.height = 800, o.visible = false;
     auto window = MakeWindowRenderer(o);
     ASSERT_TRUE(window);
+    EXPECT_EQ(Screen::width(), 600);
+    EXPECT_EQ(Screen::height(), 800);
+    Screen::Set(720, 1280);
     RenderSystem::Install(std::move(window));
     Input::Install();
     Uint32 id = 0;  // the one window there is

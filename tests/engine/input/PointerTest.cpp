@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -267,6 +268,18 @@ TEST_F(SdlEvents, MinimiseAndBackgroundPauseTheReturnResumesCloseQuits) {
     Push(Window(SDL_WINDOWEVENT_CLOSE));
     Frame();
     EXPECT_TRUE(Loop::quitRequested());
+}
+
+TEST_F(SdlEvents, AResizedWindowResizesTheScreen) {
+    Box("a", {0, 0, 0});
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = 1280, e.window.data2 = 720;
+    Push(e);
+    e.window.data1 = 0;  // a collapsed window keeps the last size
+    Push(e);
+    Frame();
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
 }
 
 }  // namespace

@@ -128,6 +128,18 @@ TEST_F(Adaptation, SafeAreaAnchorsToTheDeviceSafeArea) {
     EXPECT_FLOAT_EQ(rt->anchorMin().y, 60.f / 2400);
     EXPECT_FLOAT_EQ(rt->anchorMax().x, 1);
     EXPECT_FLOAT_EQ(rt->anchorMax().y, 2300.f / 2400);
+
+    // Simulated insets of 88 and 68 reference pixels, then the window resized to 450 x 800 (scale 0.625):
+    // the panel follows without waking again.
+    Screen::SimulateInsets(88, 68);
+    Screen::Set(450, 800);
+    EXPECT_FLOAT_EQ(Screen::safeArea().y, 55);
+    EXPECT_FLOAT_EQ(rt->anchorMin().y, 42.5f / 800);
+    EXPECT_FLOAT_EQ(rt->anchorMax().y, 745.f / 800);
+    // Landscape 1280 x 720 fits the reference by its height (scale 0.5625).
+    Screen::Set(1280, 720);
+    EXPECT_FLOAT_EQ(Screen::safeArea().y, 49.5f);
+    EXPECT_FLOAT_EQ(Screen::safeArea().height, 720 - 49.5f - 38.25f);
 }
 
 TEST_F(Adaptation, SpriteAdapterFitsEachModelAndRepeatedPassesKeepTheFit) {
