@@ -35,6 +35,9 @@ protected:
     void Update() override;
 
 private:
+    engine::Routine OfferRevival();
+
+    engine::RoutineHandle _endRoutine;  // the pending revival offer or result; a new game drops it
     static inline GameProcess _gameProcess = GameProcess::Gameing;
 };
 
