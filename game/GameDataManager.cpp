@@ -11,6 +11,7 @@
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackManager.h"
+#include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
 
 namespace game {
@@ -85,10 +86,16 @@ engine::Routine GameDataManager::OfferRevival() {
     TamoFramework::PopupManager::Instance()->Show<RevivalBorderUI>();
 }
 
-void GameDataManager::OnGameFail(bool /*isRevialGiveup*/) {
+engine::Routine GameDataManager::ShowResult(bool isRevialGiveup) {
+    if (!isRevialGiveup) co_await engine::Seconds(1.5f);
+    TamoFramework::PopupManager::Instance()->Show<PassBorderUI>();
+}
+
+void GameDataManager::OnGameFail(bool isRevialGiveup) {
     const GameSaveData& save = Data();
     engine::LogF("当前积分{}", save.curScore);
     RecordTheTop(true);
+    _endRoutine = StartRoutine(ShowResult(isRevialGiveup));
     GameTrackHelper::TotalGame(1);
     GameTrackHelper::GameOver({.duration = static_cast<int>(duration),
                                .step = save.step,

@@ -13,6 +13,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
 
 namespace game {
@@ -72,6 +73,7 @@ void RegisterGameTemplates() {
     RegisterCrushEffects();
     RegisterTouchFeedback();
     RegisterHabitChoose();
+    RegisterPassBorderUI();
     RegisterRevivalBorderUI();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {

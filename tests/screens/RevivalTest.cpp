@@ -12,8 +12,9 @@ namespace {
 
 class Revival : public ScreenFixture {
 protected:
-    // Jams the board and runs frames until the offer opens, 1.5 s later.
+    // Jams the board past the score threshold and runs frames until the offer opens, 1.5 s later.
     RevivalBorderUI* Offer(int reliveMax = 1) {
+        save().curScore = std::max(save().curScore, 300);
         JamTheBoard(true, reliveMax);
         EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Revival);
         int frames = 0;
@@ -37,6 +38,7 @@ protected:
 };
 
 TEST_F(Revival, OutsideTheRewardEditionTheGameEndsWithoutAnOffer) {
+    save().curScore = 300;
     JamTheBoard(false);
     EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Over);
     Frame(kOfferFrames);
@@ -141,6 +143,7 @@ TEST_F(Revival, GiveUpAppearsAfterOneAndAHalfSecondsAtEveryOpeningAndEndsTheGame
 }
 
 TEST_F(Revival, ARestartBeforeTheOfferOpensDropsIt) {
+    save().curScore = 300;
     JamTheBoard(true);
     ASSERT_EQ(GameDataManager::gameProcess(), GameProcess::Revival);
     GameManager::inst->Restart();

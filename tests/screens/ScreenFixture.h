@@ -11,12 +11,11 @@ namespace game_test {
 
 class ScreenFixture : public GameFixture {
 protected:
-    // Past both revival thresholds with `reliveMax` revivals allowed, then a put that leaves a 3 x 3 on a
-    // checkerboard: no group fits.
+    // With `reliveMax` revivals allowed and past the revival's time threshold, a put (of 1 point) that
+    // leaves a 3 x 3 on a checkerboard: no group fits.
     static void JamTheBoard(bool rewardEdition, int reliveMax = 1) {
         PlatformManager::Instance()->OnUpdateData(nlohmann::json{{"kIsRedVersion", rewardEdition}}.dump());
         CpDataManager::Instance()->onceGameData.perGameReliveMax = reliveMax;
-        save().curScore = std::max(save().curScore, 300);
         GameDataManager::inst->duration = 100;
         std::vector<int> cells;
         for (int id = 0; id < 64; ++id)
