@@ -166,7 +166,8 @@ void RegisterPassBorderUI() {
 
         Label(Box("Title", panel, 0, 30, 640, 64), "游戏结束", 48, white);
         Label(Box("ScoreCaption", panel, 0, 110, 640, 40), "本局得分", 28, grey);
-        RectTransform* scoreRt = Box("txtScore", panel, 0, 150, 640, 130);
+        // Centred, so the enlarged clone grows from the middle of the score.
+        RectTransform* scoreRt = Centered("txtScore", panel, 0, 305, 640, 130);
         auto* par = engine::GameObject::Create("curScorePar", scoreRt);
         auto* fx = par->AddComponent<engine::ParticleEffect>();
         fx->main.startColor = gold;
