@@ -88,17 +88,17 @@ void RegisterRevivalBorderUI() {
         RectTransform* panel = Centered("Panel", root.transform(), 0, 40, 600, 720);
         PanelImage(panel, 32, 0x1F2B4D);
         Label(Box("Title", panel, 0, 40, 600, 70), "继续挑战", 52, engine::Color::Hex(0xFFD54F));
-        Label(Box("tips", panel, 40, 120, 520, 80), "观看视频即可复活，换一组能放下的方块继续本局", 26,
+        Label(Box("tips", panel, 40, 120, 520, 80), "观看视频即可复活，换一组方块继续本局", 26,
               engine::Color::Hex(0xAAB4CF));
 
         auto* popup = root.AddComponent<RevivalBorderUI>();
         RectTransform* ring = Box("CountDown", panel, 170, 220, 260, 260);
         PanelImage(ring, 130, 0x2A3A66);
+        // A gold disc drained from the top; the inner disc leaves it a ring.
         auto* fill = Fill("imgCountDown", ring)->gameObject()->AddComponent<Image>();
-        fill->SetColor(engine::Color::Hex(0xFFD54F));
+        fill->SetSprite(PanelSprite(260, 260, 130, 0xFFD54F));
         fill->type = Image::Type::Filled;
-        fill->fillMethod = Image::FillMethod::Radial360;
-        fill->fillOrigin = 2;
+        fill->fillMethod = Image::FillMethod::Vertical;
         fill->raycastTarget = false;
         popup->imgCountDown = fill;
         RectTransform* inner = Centered("Inner", ring, 0, 0, 210, 210);
