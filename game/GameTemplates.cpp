@@ -13,6 +13,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
 
@@ -73,6 +74,7 @@ void RegisterGameTemplates() {
     RegisterCrushEffects();
     RegisterTouchFeedback();
     RegisterHabitChoose();
+    RegisterExitGameBoard();
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
     auto* res = TamoFramework::ResManager::Instance();
