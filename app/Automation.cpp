@@ -18,11 +18,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "app/Host.h"
 #include "app/ScriptFields.h"
 #include "host/SimHost.h"
 #include "base/JsonReader.h"
 #include "framework/popup/GameTips.h"
+#include "framework/popup/PopupManager.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
 #include "game/Course.h"
@@ -327,6 +330,32 @@ std::vector<std::string> TakeSounds() {
     return out;
 }
 
+// The texts shown under `t`, in hierarchy order.
+void VisibleTexts(const engine::Transform& t, json& out) {
+    if (!t.gameObject()->activeInHierarchy()) return;
+    if (auto* text = t.gameObject()->GetComponent<engine::ui::Text>(); text && text->enabled() && !text->text().empty())
+        out.push_back(text->text());
+    for (const engine::Transform* child : t.children()) VisibleTexts(*child, out);
+}
+
+// Each popup showing, bottom first, by its class name (its template's name).
+nlohmann::ordered_json Popups() {
+    auto out = nlohmann::ordered_json::array();
+    const auto& pm = TamoFramework::PopupManager::inst;
+    if (!pm || !pm->dialogCanvas) return out;
+    for (const engine::Transform* child : pm->dialogCanvas->transform()->children()) {
+        if (!child->gameObject()->activeInHierarchy() || !child->gameObject()->GetComponent<TamoFramework::PopupBase>())
+            continue;
+        json texts = json::array();
+        VisibleTexts(*child, texts);
+        nlohmann::ordered_json popup;
+        popup["type"] = child->gameObject()->name();
+        popup["texts"] = std::move(texts);
+        out.push_back(std::move(popup));
+    }
+    return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpState() {
@@ -356,6 +385,7 @@ nlohmann::ordered_json DumpState() {
     state["save"] = json(game::GameSaveDataManager::Instance()->data);
     state["user"] = json(game::UserGameDataManager::Instance()->data);
     state["course"] = CourseState();
+    state["popups"] = Popups();
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Reset.h"
+#include "framework/popup/PopupManager.h"
 #include "game/GameSaveDataManager.h"
 #include "game/GameExtension.h"
 #include "game/SettingsAssets.h"
@@ -10,6 +11,8 @@
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackManager.h"
+#include "screens/PassBorderUI.h"
+#include "screens/RevivalBorderUI.h"
 
 namespace game {
 
@@ -32,6 +35,7 @@ GameSaveData& GameDataManager::Data() { return GameSaveDataManager::Instance()->
 void GameDataManager::Inits() {
     if (Data().gameProcess == GameProcess::Revival) GameSaveDataManager::Instance()->ResetData();
     SetGameProcess(GameProcess::Gameing);
+    StopRoutine(_endRoutine);
     _combo = 0;
     _comboMax = 0;
     duration = 0;
@@ -67,7 +71,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
             save.reliveTimes < reliveMax && PlatformDataHelper::IsRedVersion()) {
             ++save.reliveTimes;
             SetGameProcess(GameProcess::Revival);
-            GameExtension::PlaySound(SoundType::game_over);  // the revival screen that follows is not built yet
+            _endRoutine = StartRoutine(OfferRevival());
             return;
         }
     }
@@ -76,10 +80,22 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
     OnGameFail(isRevialGiveup);
 }
 
-void GameDataManager::OnGameFail(bool /*isRevialGiveup*/) {
+engine::Routine GameDataManager::OfferRevival() {
+    GameExtension::PlaySound(SoundType::game_over);
+    co_await engine::Seconds(1.5f);
+    TamoFramework::PopupManager::Instance()->Show<RevivalBorderUI>();
+}
+
+engine::Routine GameDataManager::ShowResult(bool isRevialGiveup) {
+    if (!isRevialGiveup) co_await engine::Seconds(1.5f);
+    TamoFramework::PopupManager::Instance()->Show<PassBorderUI>();
+}
+
+void GameDataManager::OnGameFail(bool isRevialGiveup) {
     const GameSaveData& save = Data();
     engine::LogF("当前积分{}", save.curScore);
     RecordTheTop(true);
+    _endRoutine = StartRoutine(ShowResult(isRevialGiveup));
     GameTrackHelper::TotalGame(1);
     GameTrackHelper::GameOver({.duration = static_cast<int>(duration),
                                .step = save.step,

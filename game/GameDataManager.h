@@ -28,13 +28,17 @@ public:
     rules::MoveScoreResult ScorePut(int cubes, int lines);
     void CheckOver(bool hasEnableGroup, bool isRevialGiveup);
     void RecordTheTop(bool isUpload);
-    void OnGameFail(bool isRevialGiveup);  // isRevialGiveup picks the result screen's timing, once it exists
+    void OnGameFail(bool isRevialGiveup);  // a declined revival opens the result at once
 
 protected:
     void Awake() override;
     void Update() override;
 
 private:
+    engine::Routine OfferRevival();
+    engine::Routine ShowResult(bool isRevialGiveup);
+
+    engine::RoutineHandle _endRoutine;  // the pending revival offer or result; a new game drops it
     static inline GameProcess _gameProcess = GameProcess::Gameing;
 };
 

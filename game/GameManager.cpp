@@ -17,6 +17,7 @@
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
+#include "screens/ExitGameBoard.h"
 
 namespace game {
 
@@ -40,8 +41,7 @@ void GameManager::Start() {
 void GameManager::Update() {
     // H opens the habit popup until the settings screen offers it.
     if (engine::Input::GetKeyDown(engine::KeyCode::H)) TamoFramework::PopupManager::Instance()->Show<HabitChoose>();
-    // The host hears the back key; the exit dialog the game shows with it comes with the game screens.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PlatformManager::Instance()->OnBackPressed();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) TamoFramework::PopupManager::Instance()->Show<ExitGameBoard>();
 }
 
 void GameManager::Inits() {

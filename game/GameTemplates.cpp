@@ -14,6 +14,9 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "screens/ExitGameBoard.h"
+#include "screens/PassBorderUI.h"
+#include "screens/RevivalBorderUI.h"
 
 namespace game {
 
@@ -73,6 +76,9 @@ void RegisterGameTemplates() {
     RegisterTouchFeedback();
     RegisterHabitChoose();
     RegisterCourse();
+    RegisterExitGameBoard();
+    RegisterPassBorderUI();
+    RegisterRevivalBorderUI();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

@@ -103,6 +103,27 @@ TEST_F(Script, AGameEndsInOverWhenNothingFits) {
     EXPECT_EQ(out[0]["board"][0], 0);
 }
 
+TEST_F(Script, PopupsAreDumpedWithTheirShownTextsAndTheResultRestartsAFreshGame) {
+    auto script = LastPut();
+    script.insert(script.begin() + 1, json{{"do", "set"}, {"save", json{{"curScore", 4999}}}});
+    script.push_back({{"do", "wait"}, {"s", 5}});
+    script.push_back({{"do", "dump"}});
+    script.push_back({{"do", "tap"}, {"name", "button"}});
+    script.push_back({{"do", "frames"}, {"n", 30}});
+    script.push_back({{"do", "key"}, {"key", "escape"}});
+    script.push_back({{"do", "frames"}, {"n", 30}});
+    script.push_back({{"do", "dump"}});
+    auto out = Run(script);
+    ASSERT_EQ(out.size(), 2u) << out.front().dump();
+    const json result = json::parse(R"([{"type":"PassBorderUI","texts":["游戏结束","本局得分","5000","最高分","5000",
+        "本周最高","5000","本次得分超越了<color=yellow>87%</color>玩家！","排行榜","提现进度","0%","领取现金","再来一局"]}])");
+    EXPECT_EQ(out[0]["popups"], result);
+    EXPECT_EQ(out[1]["popups"], json::parse(R"([{"type":"ExitGameBoard","texts":["退出游戏","确定要退出游戏吗？","继续游戏","退出"]}])"));
+    EXPECT_EQ(out[1]["gameProcess"], "Gameing");
+    EXPECT_EQ(out[1]["save"]["curScore"], 0);
+    EXPECT_EQ(std::count(out[1]["board"].begin(), out[1]["board"].end(), -1), 64);
+}
+
 TEST_F(Script, TapReachesAnInterfaceElementByName) {
     auto out = Run({{{"do", "frames"}, {"n", 2}},
                     {{"do", "key"}, {"key", "h"}},

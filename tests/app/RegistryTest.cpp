@@ -21,8 +21,9 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     RegisterAll();
     auto* res = ResManager::Instance();
 
-    std::vector<std::string> templates{"Block", "Square", "BlockGroup", "Block Group", "Course", "HabitChoose",
-                                       game::UserOperationManager::kTouchTemplate};
+    std::vector<std::string> templates{"Block",         "Square",          "BlockGroup",   "Block Group",
+                                       "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
+                                       "RevivalBorderUI", game::UserOperationManager::kTouchTemplate};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -33,7 +34,7 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         EXPECT_EQ(made->name(), name);
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
-    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose"));
+    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

@@ -1,0 +1,32 @@
+#include "tests/screens/ScreenFixture.h"
+
+#include "engine/core/Loop.h"
+#include "engine/input/Input.h"
+#include "screens/ExitGameBoard.h"
+
+namespace game_test {
+namespace {
+
+using ExitBoard = ScreenFixture;
+
+TEST_F(ExitBoard, TheBackKeyAsksAndOnlyTheConfirmationQuits) {
+    engine::Input::InjectBackKey();
+    Frame(2);
+    auto* board = Showing<ExitGameBoard>();
+    ASSERT_NE(board, nullptr);
+    board->OnClickCancel();
+    Frame(kCloseFrames);
+    EXPECT_EQ(Showing<ExitGameBoard>(), nullptr);
+    EXPECT_FALSE(engine::Loop::quitRequested());
+    EXPECT_EQ(GameDataManager::gameProcess(), GameProcess::Gameing);
+
+    engine::Input::InjectBackKey();
+    Frame(2);
+    board = Showing<ExitGameBoard>();
+    ASSERT_NE(board, nullptr);
+    board->OnClickConfirm();
+    EXPECT_TRUE(engine::Loop::quitRequested());
+}
+
+}  // namespace
+}  // namespace game_test
