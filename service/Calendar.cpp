@@ -40,6 +40,15 @@ std::string Calendar::Day(std::int64_t unixMs) const {
     return date::format("%F", LocalDay(zone_, unixMs));
 }
 
+std::string Calendar::DayBefore(std::int64_t unixMs) const {
+    return date::format("%F", LocalDay(zone_, unixMs) - date::days(1));
+}
+
+std::string Calendar::Moment(std::int64_t unixMs) const {
+    const date::sys_time<std::chrono::seconds> at{std::chrono::seconds(unixMs / 1000)};
+    return date::format("%F %T", zone_->to_local(at));
+}
+
 std::string Calendar::Week(std::int64_t unixMs) const {
     return WeekKey(LocalDay(zone_, unixMs));
 }

@@ -65,6 +65,22 @@ void ReadTargets(base::JsonReader& r, const json& root, std::vector<ScoreTarget>
     });
 }
 
+// A withdrawal names its tier by id, so each id names one tier.
+void ReadTiers(base::JsonReader& r, const json& root, std::vector<WithdrawTier>& out) {
+    std::set<std::string> ids;
+    List(r, root, "withdrawTiers", out, "", [&](const json& o, WithdrawTier& t, const std::string& at) {
+        r.Field(o, "id", t.id, at);
+        if (t.id.empty() || t.id.size() > 64) r.Fail(at + "id", "expected a text of 1 to 64 bytes");
+        if (!ids.insert(t.id).second) r.Fail(at + "id", "repeats an earlier tier's");
+        Milli(r, o, "cashMilli", t.cashMilli, at);
+        r.Int(o, "loginDays", t.loginDays, at, 0, kMaxCount);
+        r.Int(o, "videos", t.videos, at, 0, kMaxCount);
+        r.Int(o, "level", t.level, at, 0, kMaxCount);
+        r.Int(o, "maxCount", t.maxCount, at, 0, kMaxCount);
+        Milli(r, o, "maxTotalMilli", t.maxTotalMilli, at);
+    });
+}
+
 void ReadGame(base::JsonReader& r, const json& o, GameParams& g, const std::string& at) {
     r.Int(o, "refreshItems", g.refreshItems, at, 0, 1000);
     r.Int(o, "itemVideoLimit", g.itemVideoLimit, at, 0, 1000);
@@ -150,9 +166,13 @@ Economy ParseEconomy(const std::string& text, const Log& log) {
     Section<Plausibility>(*root, "plausibility", e.plausibility, ReadPlausibility, log);
     Section<Boards>(*root, "boards", e.boards, ReadBoards, log);
     Section<Campaign>(*root, "campaign", e.campaign, ReadCampaign, log);
-    base::JsonReader targets("service.json");
-    ReadTargets(targets, *root, e.targets);
-    for (const std::string& line : targets.errors()) log(line + "; the default is kept");
+    for (auto readList :
+         {+[](base::JsonReader&r, const json&root, Economy&e) { ReadTargets(r, root, e.targets); },
+          +[](base::JsonReader&r, const json&root, Economy&e) { ReadTiers(r, root, e.withdrawTiers); }}) {
+        base::JsonReader r("service.json");
+        readList(r, *root, e);
+        for (const std::string& line : r.errors()) log(line + "; the default is kept");
+    }
     return e;
 }
 

@@ -35,6 +35,19 @@ struct ScoreTarget {
     friend bool operator==(const ScoreTarget&, const ScoreTarget&) = default;
 };
 
+// A cash withdrawal tier: what it pays, what the player must have done first, and how often and how much
+// in all it may be taken.
+struct WithdrawTier {
+    std::string id;
+    std::int64_t cashMilli = 0;
+    int loginDays = 0;
+    int videos = 0;
+    int level = 0;  // score targets reached
+    int maxCount = 1;
+    std::int64_t maxTotalMilli = 0;
+    friend bool operator==(const WithdrawTier&, const WithdrawTier&) = default;
+};
+
 struct RewardBand {
     int minRank = 0;
     int maxRank = 0;
@@ -99,6 +112,10 @@ struct Economy {
     NewPlayerPacket newPlayer;
     std::vector<ScoreTarget> targets{
         {1, 1000, 300, "score_1000"}, {2, 3000, 1000, "score_3000"}, {3, 8000, 3000, "score_8000"}};
+    std::vector<WithdrawTier> withdrawTiers{{"1", 300, 0, 0, 0, 1, 300},
+                                            {"2", 1000, 2, 10, 0, 1, 1000},
+                                            {"3", 5000, 5, 50, 1, 3, 10000},
+                                            {"4", 20000, 7, 200, 2, 1, 20000}};
     GameParams game;
     Plausibility plausibility;
     Boards boards;

@@ -18,6 +18,7 @@ inline constexpr int kRefused = 1;      // a rule said no: a cooldown, a limit, 
 inline constexpr int kBadRequest = 2;   // a missing or wrong argument, a grant without a key
 inline constexpr int kUnknown = 3;      // no such player or method
 inline constexpr int kUnavailable = 4;  // the storage failed; nothing was changed
+inline constexpr int kSignedOut = 5;    // account service: no valid session token, or a bad login ticket
 }  // namespace status
 
 struct Answer {
@@ -29,10 +30,14 @@ struct Answer {
 struct Options {
     std::string dbPath;       // the SQLite file; made on first use
     std::string economyPath;  // service.json; empty or unreadable: the built-in defaults, with a log line
-    std::string timeZone = "Asia/Shanghai";            // weeks and days are counted in it
-    std::function<std::int64_t()> clockMillis;         // Unix ms; empty: the system clock
-    std::function<void(const std::string&)> log;       // one line per event; empty: stderr
+    std::string timeZone = "Asia/Shanghai";       // weeks and days are counted in it
+    std::function<std::int64_t()> clockMillis;    // Unix ms; empty: the system clock
+    std::function<void(const std::string&)> log;  // one line per event; empty: stderr
+    // Answers the test hooks (FindTestHook) too; never in a default run.
+    bool testHooks = false;
 };
+
+struct ServiceState;
 
 class GameService {
 public:
@@ -42,8 +47,8 @@ public:
     GameService& operator=(const GameService&) = delete;
 
     // The player of this device, made on first login; the player's id ("uid"). Empty when no player can be
-    // made: the storage failed, or the device id is empty or longer than 256 bytes. "requestClearUser" removes
-    // the player; the device's next login makes a new one.
+    // made: the storage failed, or the device id is empty or longer than 256 bytes. "requestClearUser"
+    // removes the player; the device's next login makes a new one.
     std::string Login(const std::string& deviceId);
 
     // One request by the host's method name ("requestGameInfo", "requestUploadScore", …, and the host's own
@@ -52,9 +57,11 @@ public:
     Answer Handle(const std::string& uid, const std::string& method, const nlohmann::json& args,
                   const std::string& idempotencyKey);
 
+    // What the account service shares with this one (AccountService).
+    ServiceState& state() { return *state_; }
+
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<ServiceState> state_;
 };
 
 }  // namespace service

@@ -4,8 +4,17 @@
 
 namespace service {
 
+namespace {
+using HandlerTable = std::map<std::string, Handler, std::less<>>;
+
+const Handler* Find(const HandlerTable& table, const std::string& name) {
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+}  // namespace
+
 const Handler* FindHandler(const std::string& method) {
-    static const std::map<std::string, Handler, std::less<>> handlers{
+    static const HandlerTable handlers{
         {"getUserInfo", {Keying::None, GetUserInfo}},
         {"getGameData", {Keying::None, GetGameData}},
         {"requestGameInfo", {Keying::None, RequestGameInfo}},
@@ -21,9 +30,39 @@ const Handler* FindHandler(const std::string& method) {
         {"requestClearUser", {Keying::None, RequestClearUser}},
         {"requestAlipayRtaUser", {Keying::None, RequestAlipayRtaUser}},
         {"requestAlipayRtaUserReward", {Keying::Required, RequestAlipayRtaUserReward}},
+        // The host's own; the simulated host never forwards these from the game.
+        {"getAccountTicket", {Keying::None, GetAccountTicket}},
+        {"reportVideo", {Keying::Required, ReportVideo}},
+        {"withdraw", {Keying::Required, Withdraw}},
     };
-    auto it = handlers.find(method);
-    return it == handlers.end() ? nullptr : &it->second;
+    return Find(handlers, method);
+}
+
+const Handler* FindTestHook(const std::string& method) {
+    static const HandlerTable hooks{
+        {"testAddVideos", {Keying::None, TestAddVideos}},
+        {"testAddLoginDays", {Keying::None, TestAddLoginDays}},
+        {"testCredit", {Keying::None, TestCredit}},
+    };
+    return Find(hooks, method);
+}
+
+const Handler* FindAccountAction(const std::string& action) {
+    static const HandlerTable actions{
+        {"bindWxOpenid", {Keying::None, AccountBindWechat}},
+        {"getPlayerData", {Keying::None, AccountPlayerData}},
+        {"withdraw", {Keying::Required, Withdraw}},
+        {"getWithdrawConfig", {Keying::None, WithdrawConfig}},
+        {"withdrawRecord", {Keying::None, WithdrawRecord}},
+        {"updatePlayerData", {Keying::None, AccountUpdatePlayerData}},
+        {"rankGet", {Keying::None, AccountRankGet}},
+        {"getWeekRankWithdrawConfig", {Keying::None, WeekRankWithdrawConfig}},
+        {"getWeekRankCanWithdrawData", {Keying::None, WeekRankRewards}},
+        {"weekRankWithdrawRecord", {Keying::None, WeekRankWithdrawRecord}},
+        {"getLate", {Keying::None, AccountLate}},
+        {"getAdId", {Keying::None, AccountAdId}},
+    };
+    return Find(actions, action);
 }
 
 }  // namespace service

@@ -21,6 +21,10 @@ struct Handler {
 
 // Null for a method the service does not answer.
 const Handler* FindHandler(const std::string& method);
+// The setup methods of tests; answered only by a service started with Options::testHooks.
+const Handler* FindTestHook(const std::string& method);
+// The account service's actions.
+const Handler* FindAccountAction(const std::string& action);
 
 // Player and account
 Answer GetUserInfo(Request& r);
@@ -47,5 +51,36 @@ bool NewPlayerPacketDue(const Request& r);
 // Scores and boards
 Answer RequestUploadScore(Request& r);
 Answer RequestRankData(Request& r);
+
+// The host's own: the account-service ticket of its player, and a video watched to its end
+Answer GetAccountTicket(Request& r);
+Answer ReportVideo(Request& r);
+
+// Account figures, counted by the service
+void CountLoginDay(StoreTx& tx, PlayerId id, const Calendar& calendar, std::int64_t nowMs);
+int LoginDays(const Request& r);
+int VideosWatched(const Request& r);
+int Level(const Request& r);  // score targets reached
+
+// Account actions
+Answer AccountPlayerData(Request& r);
+Answer AccountBindWechat(Request& r);
+Answer AccountUpdatePlayerData(Request& r);
+Answer AccountRankGet(Request& r);
+Answer AccountLate(Request& r);
+Answer AccountAdId(Request& r);
+
+// Withdrawals: cash tiers, score targets and weekly-rank rewards
+Answer Withdraw(Request& r);
+Answer WithdrawConfig(Request& r);
+Answer WithdrawRecord(Request& r);
+Answer WeekRankWithdrawConfig(Request& r);
+Answer WeekRankRewards(Request& r);
+Answer WeekRankWithdrawRecord(Request& r);
+
+// Test setup
+Answer TestAddVideos(Request& r);
+Answer TestAddLoginDays(Request& r);
+Answer TestCredit(Request& r);
 
 }  // namespace service

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/SplitMix64.h"
+#include "service/AccountTickets.h"
 #include "service/Calendar.h"
 #include "service/Economy.h"
 #include "service/GameService.h"
@@ -36,6 +37,7 @@ struct Request {
     Dice& dice;
     const std::function<void(const std::string&)>& log;
     std::int64_t nowMs;
+    const AccountTickets& tickets;
 
     std::string Today() const { return calendar.Day(nowMs); }
     std::string ThisWeek() const { return calendar.Week(nowMs); }
@@ -48,6 +50,11 @@ struct Request {
 
 inline double Yuan(std::int64_t milli) {
     return static_cast<double>(milli) / 1000.0;
+}
+
+// The account service's wire: whole fen.
+inline std::int64_t Fen(std::int64_t milli) {
+    return milli / 10;
 }
 
 inline Answer Refuse(int status, std::string msg) {

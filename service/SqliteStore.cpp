@@ -12,9 +12,10 @@ namespace service {
 namespace {
 
 // Layout of the file (PRAGMA user_version); a newer file is refused rather than misread.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-constexpr const char* kSchema = R"sql(
+// Each step takes a file from the layout before it to the next.
+constexpr const char* kLayoutSteps[kSchemaVersion] = {R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   device TEXT NOT NULL UNIQUE,
@@ -71,7 +72,20 @@ CREATE TABLE targets(
   amount INTEGER NOT NULL,
   at_ms INTEGER NOT NULL,
   PRIMARY KEY(player, sort));
-)sql";
+)sql",
+                                                      R"sql(
+CREATE TABLE withdrawals(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  kind INTEGER NOT NULL,
+  degree TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  rank_index INTEGER NOT NULL,
+  week TEXT NOT NULL,
+  at_ms INTEGER NOT NULL);
+CREATE INDEX withdrawals_player ON withdrawals(player, kind);
+)sql"};
 
 struct StoreFault : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -123,10 +137,11 @@ std::string MakeLayout(sqlite3* db) {
     if (version < 0) return "cannot read the layout version";
     if (version > kSchemaVersion)
         return "layout " + std::to_string(version) + " is newer than this program's";
-    if (version == kSchemaVersion) return "";
-    const std::string create =
-        kSchema + std::string("PRAGMA user_version = ") + std::to_string(kSchemaVersion);
-    return sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? "" : "cannot create";
+    std::string steps;
+    for (int v = version; v < kSchemaVersion; ++v) steps += kLayoutSteps[v];
+    if (steps.empty()) return "";
+    steps += "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    return sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? "" : "cannot create";
 }
 
 }  // namespace
@@ -172,6 +187,9 @@ public:
         return Player{id, r.Text(0), r.Text(1), r.Int(2) != 0, r.Int(3) != 0, r.Int(4)};
     }
     void BindAlipay(PlayerId id) override { Exec("UPDATE players SET bind_alipay = 1 WHERE id = ?", id); }
+    void SetProfile(PlayerId id, const std::string& name, const std::string& pic) override {
+        Exec("UPDATE players SET name = ?, pic = ? WHERE id = ?", name, pic, id);
+    }
     void DeletePlayer(PlayerId id) override { Exec("DELETE FROM players WHERE id = ?", id); }
 
     std::int64_t Balance(PlayerId id) override {
@@ -258,6 +276,25 @@ public:
                   "JOIN players p ON p.id = l.player WHERE l.reason = 'withdraw' GROUP BY l.player "
                   "ORDER BY w DESC, t, p.id LIMIT ?",
                   limit));
+    }
+
+    std::vector<Withdrawal> Withdrawals(PlayerId id, Withdrawal::Kind kind) override {
+        std::vector<Withdrawal> out;
+        Row r = Query(
+            "SELECT id, degree, amount, status, rank_index, week, at_ms FROM withdrawals "
+            "WHERE player = ? AND kind = ? ORDER BY id",
+            id, static_cast<int>(kind));
+        while (r.Next())
+            out.push_back({r.Int(0), kind, r.Text(1), r.Int(2), static_cast<int>(r.Int(3)),
+                           static_cast<int>(r.Int(4)), r.Text(5), r.Int(6)});
+        return out;
+    }
+    std::int64_t AddWithdrawal(PlayerId id, const Withdrawal& w) override {
+        Exec(
+            "INSERT INTO withdrawals(player, kind, degree, amount, status, rank_index, week, at_ms) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+            id, static_cast<int>(w.kind), w.degree, w.amount, w.status, w.rankIndex, w.week, w.atMs);
+        return sqlite3_last_insert_rowid(db_);
     }
 
     std::vector<ReachedTarget> ReachedTargets(PlayerId id) override {

@@ -56,12 +56,27 @@ struct ReachedTarget {
     std::int64_t amount = 0;
 };
 
+// Money paid out: a cash tier (`degree` its id, or a score target's withdraw id) or a weekly-rank reward
+// (`degree` the board's name, `week` the week it was won in).
+struct Withdrawal {
+    enum class Kind { Cash, Rank };
+    std::int64_t orderId = 0;
+    Kind kind = Kind::Cash;
+    std::string degree;
+    std::int64_t amount = 0;
+    int status = 0;
+    int rankIndex = 0;
+    std::string week;
+    std::int64_t atMs = 0;
+};
+
 class StoreTx {
 public:
     virtual ~StoreTx() = default;
 
     virtual std::optional<Player> FindPlayer(PlayerId id) = 0;
     virtual void BindAlipay(PlayerId id) = 0;
+    virtual void SetProfile(PlayerId id, const std::string& name, const std::string& pic) = 0;
     // Removes the player and everything kept for them.
     virtual void DeletePlayer(PlayerId id) = 0;
 
@@ -92,6 +107,10 @@ public:
     virtual std::vector<BoardRow> WeekBoard(const std::string& week, int limit) = 0;
     virtual std::vector<BoardRow> BestBoard(int limit) = 0;
     virtual std::vector<BoardRow> WithdrawBoard(int limit) = 0;
+
+    // The player's withdrawals of that kind, oldest first; the new one's order id.
+    virtual std::vector<Withdrawal> Withdrawals(PlayerId id, Withdrawal::Kind kind) = 0;
+    virtual std::int64_t AddWithdrawal(PlayerId id, const Withdrawal& w) = 0;
 
     virtual std::vector<ReachedTarget> ReachedTargets(PlayerId id) = 0;
     virtual void MarkTarget(PlayerId id, const ReachedTarget& target, std::int64_t atMs) = 0;

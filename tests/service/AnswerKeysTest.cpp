@@ -142,6 +142,8 @@ const std::vector<Method> kMethods = {
     {"requestBindAlipay", {}, {}},
     {"requestAlipayRtaUser", {}, {{"/is_rta_target", Type::Bool}}},
     {"requestAlipayRtaUserReward", {}, {{"/money", Type::Yuan}}},
+    {"getAccountTicket", {}, {{"/uid", Type::Text}, {"/ticket", Type::Text}}},
+    {"reportVideo", {}, {{"/videonum", Type::Int}}},
     {"requestClearUser", {}, {}},
 };
 

@@ -56,6 +56,12 @@ TEST(Economy, AWrongValueKeepsItsDefaultWithOneLineAndTheRestIsRead) {
          }},
         {R"({"scoreTargets": [{"sort": 1, "score": 10}, {"sort": 1, "score": 20}]})", "scoreTargets[1].sort",
          [](const Economy& e) { EXPECT_EQ(e.targets, defaults.targets); }},
+        {R"({"withdrawTiers": [{"id": "1", "cashMilli": 5}, {"id": "1", "cashMilli": 6}], "game": {"refreshItems": 4}})",
+         "withdrawTiers[1].id",
+         [](const Economy& e) {
+             EXPECT_EQ(e.withdrawTiers, defaults.withdrawTiers);
+             EXPECT_EQ(e.game.refreshItems, 4);
+         }},
         {R"({"boards": {"rewards": [{"minRank": 3, "maxRank": 2, "milli": 1}], "size": 20}})",
          "boards.rewards[0].minRank",
          [](const Economy& e) {

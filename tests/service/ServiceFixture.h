@@ -35,9 +35,10 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // Starts the service with this economy text (empty: the built-in economy).
-    service::GameService& Start(const std::string& economy = "") {
+    // Starts the service with this economy text (empty: the built-in economy), with or without test hooks.
+    service::GameService& Start(const std::string& economy = "", bool testHooks = false) {
         service::Options o;
+        o.testHooks = testHooks;
         o.dbPath = (dir_ / "service.db").string();
         if (!economy.empty()) {
             o.economyPath = (dir_ / "service.json").string();
@@ -75,9 +76,9 @@ protected:
     }
 
     std::atomic<std::int64_t> now_{kWednesdayNoonMs};
+    std::filesystem::path dir_;
 
 private:
-    std::filesystem::path dir_;
     std::unique_ptr<service::GameService> service_;
     std::mutex logMutex_;
     std::vector<std::string> log_;

@@ -1,0 +1,78 @@
+#include "service/AccountService.h"
+
+#include "service/ServiceState.h"
+
+namespace service {
+
+namespace {
+using json = nlohmann::json;
+
+constexpr std::size_t kMaxText = 256;
+
+std::string TextMember(const json& envelope, const char* key) {
+    const auto it = envelope.find(key);
+    if (it == envelope.end() || !it->is_string() || it->get_ref<const std::string&>().size() > kMaxText)
+        return "";
+    return it->get<std::string>();
+}
+
+// A refusal's "status": the withdrawal rule's code when one was broken, else the text.
+json Envelope(const Answer& a) {
+    if (a.status != status::kDone) {
+        const auto code = a.data.find("status");
+        return {{"ec", a.status}, {"status", code != a.data.end() ? *code : json(a.msg)}};
+    }
+    json out{{"ec", 0}};
+    for (const auto& [key, value] : a.data.items()) out[key] = value;
+    return out;
+}
+}  // namespace
+
+json AccountService::Handle(const json& envelope) {
+    if (!envelope.is_object()) return Envelope(Refuse(status::kBadRequest, "请求有误：应为对象"));
+    const std::string action = TextMember(envelope, "action");
+    if (action == "login") {
+        std::string token;
+        json out = Envelope(Login(envelope, token));
+        if (!token.empty()) out["token"] = token;
+        return out;
+    }
+    const Handler* handler = FindAccountAction(action);
+    if (!handler) return Envelope(Refuse(status::kUnknown, "不支持的请求"));
+    const auto player = SessionPlayer(envelope);
+    if (!player) return Envelope(Refuse(status::kSignedOut, "请先登录"));
+    return Envelope(
+        game_.state().Run(*player, action, *handler, envelope, TextMember(envelope, "requestid")));
+}
+
+Answer AccountService::Login(const json& envelope, std::string& token) {
+    ServiceState& state = game_.state();
+    const std::string uid = TextMember(envelope, "uid");
+    const auto id = ParseUid(uid);
+    const std::int64_t now = state.clock();
+    if (!id || !state.tickets.Valid(uid, TextMember(envelope, "ticket"), now))
+        return Refuse(status::kSignedOut, "登录凭证无效或已过期");
+    if (!state.CountLogin(*id)) return Refuse(status::kUnknown, "账号不存在");
+    std::string fresh = RandomHex(32);
+    if (fresh.empty()) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
+    {
+        std::lock_guard lock(mutex_);
+        // A new login ends the player's last session.
+        std::erase_if(sessions_,
+                      [&](const auto& s) { return s.second.player == *id || s.second.expiresMs <= now; });
+        sessions_[fresh] = Session{*id, now + kSessionMs};
+    }
+    token = std::move(fresh);
+    return {status::kDone, "", {{"playerid", *id}}};
+}
+
+std::optional<PlayerId> AccountService::SessionPlayer(const json& envelope) {
+    const std::string token = TextMember(envelope, "token");
+    if (token.empty()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    const auto it = sessions_.find(token);
+    if (it == sessions_.end() || it->second.expiresMs <= game_.state().clock()) return std::nullopt;
+    return it->second.player;
+}
+
+}  // namespace service

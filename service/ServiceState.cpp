@@ -1,0 +1,99 @@
+#include "service/ServiceState.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "service/SqliteStore.h"
+
+namespace service {
+
+namespace {
+// A transport retries within minutes; a week of answers per player keeps every retry answered and the
+// table bounded.
+constexpr std::int64_t kAnswerKeptMs = 7 * 24 * 3600 * 1000LL;
+constexpr std::size_t kMaxKey = 128;
+
+StoredAnswer Kept(const std::string& method, const Answer& a) {
+    return {method, a.status, a.msg, a.data.dump()};
+}
+
+Answer FromKept(const StoredAnswer& kept) {
+    auto data = nlohmann::json::parse(kept.data, nullptr, false);
+    return {kept.status, kept.msg, data.is_object() ? data : nlohmann::json::object()};
+}
+
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ device();
+}
+
+std::string TicketKeyPath(const std::string& dbPath) {
+    return (std::filesystem::path(dbPath).parent_path() / "account-ticket.key").string();
+}
+}  // namespace
+
+ServiceState::ServiceState(Options o)
+    : options(std::move(o)),
+      log(options.log ? options.log : [](const std::string& line) { std::cerr << line << '\n'; }),
+      clock(options.clockMillis ? options.clockMillis : [] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+              .count();
+      }),
+      store(SqliteStore::Open(options.dbPath, log)),
+      economy(ReadEconomy(options.economyPath, log)),
+      calendar(options.timeZone),
+      dice(FreshSeed()),
+      tickets(TicketKeyPath(options.dbPath)) {
+    if (!calendar.error().empty()) log(calendar.error());
+    if (!tickets.error().empty()) log(tickets.error());
+}
+
+Answer ServiceState::Run(PlayerId id, const std::string& method, const Handler& handler,
+                         const nlohmann::json& args, const std::string& idempotencyKey) {
+    if (idempotencyKey.size() > kMaxKey) return Refuse(status::kBadRequest, "请求有误：请求编号过长");
+    if (handler.keying == Keying::Required && idempotencyKey.empty())
+        return Refuse(status::kBadRequest, "请求有误：缺少请求编号");
+    if (!store) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
+    const bool keep = handler.keying != Keying::None && !idempotencyKey.empty();
+    const std::int64_t now = clock();
+    Answer answer;
+    const bool done = store->Transact([&](StoreTx& tx) {
+        const auto player = tx.FindPlayer(id);
+        if (!player) {
+            answer = Refuse(status::kUnknown, "账号不存在");
+            return;
+        }
+        if (keep) {
+            if (const auto kept = tx.FindAnswer(id, idempotencyKey)) {
+                answer = kept->method == method
+                             ? FromKept(*kept)
+                             : Refuse(status::kBadRequest, "请求有误：请求编号已用于其他请求");
+                return;
+            }
+        }
+        Request request{tx, *player, args, economy, calendar, dice, log, now, tickets};
+        answer = handler.run(request);
+        if (keep) {
+            tx.ForgetAnswers(id, now - kAnswerKeptMs);
+            tx.KeepAnswer(id, idempotencyKey, Kept(method, answer), now);
+        }
+    });
+    if (!done) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
+    return answer;
+}
+
+bool ServiceState::CountLogin(PlayerId id) {
+    if (!store) return false;
+    const std::int64_t now = clock();
+    bool found = false;
+    const bool done = store->Transact([&](StoreTx& tx) {
+        found = tx.FindPlayer(id).has_value();
+        if (found) CountLoginDay(tx, id, calendar, now);
+    });
+    return done && found;
+}
+
+}  // namespace service

@@ -1,0 +1,42 @@
+#pragma once
+// What the game service and the account service share: one store (one ledger), one economy, one calendar
+// and clock, and the run of a handler inside one transaction with its kept answer.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "service/AccountTickets.h"
+#include "service/Calendar.h"
+#include "service/Economy.h"
+#include "service/GameService.h"
+#include "service/Handlers.h"
+#include "service/Store.h"
+
+namespace service {
+
+// The player id of a uid text, or nothing when it is not one.
+std::optional<PlayerId> ParseUid(const std::string& uid);
+
+struct ServiceState {
+    explicit ServiceState(Options o);
+
+    // The handler for the player `id` in one transaction. A key already answered for this player returns
+    // that first answer and changes nothing.
+    Answer Run(PlayerId id, const std::string& method, const Handler& handler, const nlohmann::json& args,
+               const std::string& idempotencyKey);
+    // Counts today as a day the player logged in. False when there is no such player or the storage failed.
+    bool CountLogin(PlayerId id);
+
+    Options options;
+    std::function<void(const std::string&)> log;
+    std::function<std::int64_t()> clock;
+    std::unique_ptr<Store> store;
+    Economy economy;
+    Calendar calendar;
+    Dice dice;
+    AccountTickets tickets;
+};
+
+}  // namespace service
