@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,12 +12,7 @@ using service_test::ServedService;
 
 class HttpServerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bp-http-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = service_test::FreshTestDir("bp-http-"); }
     void TearDown() override {
         served_.reset();
         std::filesystem::remove_all(dir_);

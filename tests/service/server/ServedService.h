@@ -1,6 +1,9 @@
 #pragma once
 // A game service on a throwaway SQLite file, served over HTTP on a free loopback port by a thread of its
 // own, with every log line kept.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -12,6 +15,16 @@
 #include "service/server/HttpServer.h"
 
 namespace service_test {
+
+// An empty directory of this test in this process (tests run in parallel).
+inline std::filesystem::path FreshTestDir(const std::string& prefix) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (prefix + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 class ServedService {
 public:
