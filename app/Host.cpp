@@ -17,13 +17,13 @@ std::unique_ptr<host::SimHost>& Installed() {
     return installed;
 }
 
-std::unique_ptr<host::ServiceTransport> GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl) {
-    if (!serviceUrl.empty()) return host::MakeHttpTransport(serviceUrl);
+host::TransportMaker GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl) {
+    if (!serviceUrl.empty()) return [serviceUrl] { return host::MakeHttpTransport(serviceUrl); };
     service::Options options;
     options.dbPath = (std::filesystem::path(dataDir) / "service.db").string();
     options.economyPath = (std::filesystem::path(engine::Assets::root()) / "service.json").string();
     options.log = [](const std::string& line) { engine::Log(line); };
-    return host::MakeEmbeddedTransport(std::move(options));
+    return [options] { return host::MakeEmbeddedTransport(options); };
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // How the simulated host reaches the game service: in-process, or over HTTP to blockpuzzle-service. Both are
 // called from the host's one worker thread only.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
     virtual ServiceReply Call(const std::string& method, const nlohmann::json& args,
                               const std::string& idempotencyKey) = 0;
 };
+
+// Made on the worker thread, so that opening the service's storage never holds up the main loop.
+using TransportMaker = std::function<std::unique_ptr<ServiceTransport>()>;
 
 // The service in this process.
 std::unique_ptr<ServiceTransport> MakeEmbeddedTransport(service::Options options);

@@ -35,8 +35,8 @@ void Deliver(const ServiceReply& reply, bridge::RequestCallback& callback) {
 }
 }  // namespace
 
-ServiceWorker::ServiceWorker(std::unique_ptr<ServiceTransport> transport, std::string deviceIdPath)
-    : transport_(std::move(transport)), deviceIdPath_(std::move(deviceIdPath)), thread_([this] { Run(); }) {}
+ServiceWorker::ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath)
+    : makeTransport_(std::move(makeTransport)), deviceIdPath_(std::move(deviceIdPath)), thread_([this] { Run(); }) {}
 
 ServiceWorker::~ServiceWorker() {
     {
@@ -68,6 +68,7 @@ std::string ServiceWorker::GameData() const {
 }
 
 void ServiceWorker::Run() {
+    if (makeTransport_) transport_ = makeTransport_();
     if (!EnsureLogin()) Refresh();
     for (;;) {
         std::function<void()> job;

@@ -20,8 +20,8 @@ namespace host {
 
 class ServiceWorker {
 public:
-    // The device's id is kept in `deviceIdPath`, made on the first run. No transport: every request fails.
-    ServiceWorker(std::unique_ptr<ServiceTransport> transport, std::string deviceIdPath);
+    // The device's id is kept in `deviceIdPath`, made on the first run. No maker: every request fails.
+    ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath);
     // Ends after the request under way; requests still queued get no answer, as when the app is killed.
     ~ServiceWorker();
     ServiceWorker(const ServiceWorker&) = delete;
@@ -41,7 +41,8 @@ private:
     void Perform(const std::string& method, const nlohmann::json& args, bridge::RequestCallback& callback);
     void Refresh();
 
-    std::unique_ptr<ServiceTransport> transport_;
+    TransportMaker makeTransport_;
+    std::unique_ptr<ServiceTransport> transport_;  // worker thread only
     std::string deviceIdPath_;
     bool loggedIn_ = false;  // worker thread only
 

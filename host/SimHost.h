@@ -26,7 +26,7 @@ public:
         Overlays::Pause pause;
         EventLog::Clock clock;
         std::function<double()> random;  // uniform in [0, 1), for video load failures
-        std::unique_ptr<ServiceTransport> service;  // none: every game-service request fails
+        TransportMaker service;  // none: every game-service request fails
     };
     // The real wiring: messages and pauses go to the main loop, the wall clock, a seeded random draw.
     static Config MainLoopConfig(std::string dataDir, std::optional<bool> redVersion);

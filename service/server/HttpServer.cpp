@@ -46,7 +46,7 @@ std::string BearerToken(const httplib::Request& req) {
 
 struct HttpServer::Impl {
     Impl(GameService& s, HttpLimits l, std::function<void(const std::string&)> logLine)
-        : service(s), limits(l), log(std::move(logLine)), limiter(l.requestsPerSecond, l.requestBurst) {}
+        : service(s), log(std::move(logLine)), limiter(l.requestsPerSecond, l.requestBurst) {}
 
     void Login(const httplib::Request& req, httplib::Response& res) {
         if (!limiter.Take("address " + req.remote_addr, SteadyMillis())) return Refuse(res, 429, "too many requests");
@@ -74,7 +74,6 @@ struct HttpServer::Impl {
     }
 
     GameService& service;
-    HttpLimits limits;
     std::function<void(const std::string&)> log;
     TokenStore tokens;
     RateLimiter limiter;

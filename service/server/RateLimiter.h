@@ -18,10 +18,11 @@ private:
         double tokens;
         std::int64_t lastMs;
     };
-    // Full buckets carry no state, so they are dropped once the table grows past this.
+    // Full buckets carry no state: they are dropped when the table doubles past this size.
     static constexpr std::size_t kPruneAbove = 10000;
 
     double perSecond_, burst_;
+    std::size_t pruneAt_ = kPruneAbove;
     std::mutex mutex_;
     std::unordered_map<std::string, Bucket> buckets_;
 };

@@ -24,7 +24,7 @@ protected:
     void SetUp() override { dir_ = service_test::FreshTestDir("bp-hostservice-"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::unique_ptr<SimHost> Make(std::unique_ptr<host::ServiceTransport> transport) {
+    std::unique_ptr<SimHost> Make(host::TransportMaker transport) {
         SimHost::Config c;
         c.dataDir = dir_.string();
         c.send = [](const std::string&, const std::string&, const std::string&) {};
@@ -38,7 +38,7 @@ protected:
         service::Options o;
         o.dbPath = (dir_ / "service.db").string();
         o.log = [](const std::string&) {};
-        return Make(host::MakeEmbeddedTransport(std::move(o)));
+        return Make([o] { return host::MakeEmbeddedTransport(o); });
     }
     static RequestProbe::Outcome Request(SimHost& h, const std::string& method, const bridge::Args& args = {}) {
         auto probe = std::make_shared<RequestProbe>();
@@ -100,7 +100,7 @@ TEST_F(SimHostServiceTest, TheSnapshotsFollowTheAnswersAndTheDeviceKeepsItsPlaye
 
 TEST_F(SimHostServiceTest, OverHttpRequestsAreAnsweredAndSurviveAServiceRestart) {
     service_test::ServedService served(dir_);
-    auto h = Make(host::MakeHttpTransport(served.url() + "/"));
+    auto h = Make([url = served.url() + "/"] { return host::MakeHttpTransport(url); });
     const auto red = Request(*h, "requestStartRed");
     ASSERT_TRUE(red.success) << red.text;
     EXPECT_NE(red.thread, std::this_thread::get_id());
@@ -155,7 +155,7 @@ TEST_F(SimHostServiceTest, AServiceThatCannotBeUsedFailsAsAServerErrorWithinTheT
         {"connection refused", closedPort}, {"no answer", silent.port()}, {"answer above the cap", oversizedPort}};
     for (const auto& [what, port] : cases) {
         const auto start = std::chrono::steady_clock::now();
-        auto h = Make(host::MakeHttpTransport("http://127.0.0.1:" + std::to_string(port), limits));
+        auto h = Make([url = "http://127.0.0.1:" + std::to_string(port), limits] { return host::MakeHttpTransport(url, limits); });
         const auto outcome = Request(*h, "requestGameInfo");
         EXPECT_FALSE(outcome.success) << what;
         EXPECT_TRUE(outcome.serverError) << what;
