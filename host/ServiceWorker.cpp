@@ -1,6 +1,5 @@
 #include "host/ServiceWorker.h"
 
-#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -10,6 +9,7 @@ namespace host {
 
 namespace {
 // 128 random bits in the 8-4-4-4-12 form of a UUID.
+constexpr std::size_t kIdLength = 36;
 std::string RandomId() {
     static thread_local std::mt19937_64 rng{(std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()};
     const std::string hex = fmt::format("{:016x}{:016x}", rng(), rng());
@@ -21,7 +21,7 @@ std::string RandomId() {
 std::string DeviceId(const std::string& path) {
     std::string id;
     std::ifstream(path) >> id;
-    if (id.size() == RandomId().size()) return id;
+    if (id.size() == kIdLength) return id;
     id = RandomId();
     if (!(std::ofstream(path) << id << '\n')) engine::LogF("host: cannot keep the device id in {}", path);
     return id;
