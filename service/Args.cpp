@@ -28,10 +28,13 @@ std::string Args::Text(const char* name, std::size_t maxLength) {
     if (!v) return out;
     if (!v->is_string() || v->get_ref<const std::string&>().size() > maxLength)
         reader_.Fail(name, "expected a text of at most " + std::to_string(maxLength) + " bytes");
-    else out = v->get<std::string>();
+    else
+        out = v->get<std::string>();
     return out;
 }
 
-Answer Args::Refusal() const { return Answer{status::kBadRequest, "bad request: " + reader_.error(), nlohmann::json::object()}; }
+Answer Args::Refusal() const {
+    return Answer{status::kBadRequest, "请求有误：" + reader_.error(), nlohmann::json::object()};
+}
 
 }  // namespace service

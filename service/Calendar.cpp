@@ -40,7 +40,9 @@ std::string Calendar::Day(std::int64_t unixMs) const {
     return date::format("%F", LocalDay(zone_, unixMs));
 }
 
-std::string Calendar::Week(std::int64_t unixMs) const { return WeekKey(LocalDay(zone_, unixMs)); }
+std::string Calendar::Week(std::int64_t unixMs) const {
+    return WeekKey(LocalDay(zone_, unixMs));
+}
 
 std::string Calendar::PreviousWeek(std::int64_t unixMs) const {
     return WeekKey(MondayOf(LocalDay(zone_, unixMs)) - date::days(7));

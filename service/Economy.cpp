@@ -1,6 +1,7 @@
 #include "service/Economy.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "base/JsonReader.h"
@@ -52,9 +53,12 @@ void List(base::JsonReader& r, const json& obj, const char* key, std::vector<T>&
     if (r.errors().size() == errorsBefore) out = std::move(items);
 }
 
+// A reached target is kept under its sort, so each sort names one target.
 void ReadTargets(base::JsonReader& r, const json& root, std::vector<ScoreTarget>& out) {
+    std::set<int> sorts;
     List(r, root, "scoreTargets", out, "", [&](const json& o, ScoreTarget& t, const std::string& at) {
         r.Int(o, "sort", t.sort, at, 0, kMaxCount);
+        if (!sorts.insert(t.sort).second) r.Fail(at + "sort", "repeats an earlier target's");
         r.Int(o, "score", t.score, at, 1, INT32_MAX);
         Milli(r, o, "maxMilli", t.maxMilli, at);
         r.Field(o, "withdrawId", t.withdrawId, at);
@@ -75,9 +79,12 @@ void ReadGame(base::JsonReader& r, const json& o, GameParams& g, const std::stri
 void ReadBoards(base::JsonReader& r, const json& o, Boards& b, const std::string& at) {
     r.Int(o, "size", b.size, at, 1, 1000);
     r.Field(o, "rule", b.rule, at);
-    for (auto [key, flag] : {std::pair{"showWeek", &b.showWeek}, {"showBest", &b.showBest},
-                             {"showWithdraw", &b.showWithdraw}, {"showRule", &b.showRule},
-                             {"showReward", &b.showReward}, {"showBands", &b.showBands},
+    for (auto [key, flag] : {std::pair{"showWeek", &b.showWeek},
+                             {"showBest", &b.showBest},
+                             {"showWithdraw", &b.showWithdraw},
+                             {"showRule", &b.showRule},
+                             {"showReward", &b.showReward},
+                             {"showBands", &b.showBands},
                              {"showLastWeek", &b.showLastWeek}})
         r.Int(o, key, *flag, at, 0, 1);
     List(r, o, "rewards", b.rewards, at, [&](const json& e, RewardBand& band, const std::string& path) {
@@ -97,11 +104,32 @@ void ReadNewPlayer(base::JsonReader& r, const json& o, NewPlayerPacket& n, const
     r.Int(o, "adForDouble", n.adForDouble, at, 0, 1);
 }
 
+void ReadClearPacket(base::JsonReader& r, const json& o, ClearPacket& c, const std::string& at) {
+    ReadPacket(r, o, c, at);
+    r.Int(o, "show", c.show, at, 0, 1);
+    r.Int(o, "clearsPerPacket", c.clearsPerPacket, at, 1, 1000);
+}
+
+void ReadPlausibility(base::JsonReader& r, const json& o, Plausibility& p, const std::string& at) {
+    r.Int(o, "maxScore", p.maxScore, at, 1, INT32_MAX);
+    r.Int(o, "maxPointsPerStep", p.maxPointsPerStep, at, 1, 1'000'000);
+    r.Int(o, "maxPointsPerSecond", p.maxPointsPerSecond, at, 1, 1'000'000);
+}
+
+void ReadCampaign(base::JsonReader& r, const json& o, Campaign& c, const std::string& at) {
+    r.Int(o, "enabled", c.enabled, at, 0, 1);
+    r.Int(o, "maxAccountDays", c.maxAccountDays, at, 0, 3650);
+    Milli(r, o, "rewardMilli", c.rewardMilli, at);
+}
+
+template <class T>
+using Reader = void (*)(base::JsonReader&, const json&, T&, const std::string&);
+
 // Each section has its own reader, so a wrong value in one never stops another from being read.
-template <class Read>
-void Section(const json& root, const char* key, const Log& log, Read read) {
+template <class T>
+void Section(const json& root, const char* key, T& out, Reader<T> read, const Log& log) {
     base::JsonReader r("service.json");
-    if (const json* obj = r.Object(root, key, "")) read(r, *obj, std::string(key) + ".");
+    if (const json* obj = r.Object(root, key, "")) read(r, *obj, out, std::string(key) + ".");
     for (const std::string& e : r.errors()) log(e + "; the default is kept");
 }
 }  // namespace
@@ -114,26 +142,14 @@ Economy ParseEconomy(const std::string& text, const Log& log) {
         log(top.error() + "; the built-in economy is used");
         return e;
     }
-    Section(*root, "startRed", log, [&](auto& r, const json& o, const std::string& at) { ReadPacket(r, o, e.startRed, at); });
-    Section(*root, "onlineRed", log, [&](auto& r, const json& o, const std::string& at) { ReadPacket(r, o, e.onlineRed, at); });
-    Section(*root, "crushRed", log, [&](auto& r, const json& o, const std::string& at) {
-        ReadPacket(r, o, e.crushRed, at);
-        r.Int(o, "show", e.showCrushRed, at, 0, 1);
-        r.Int(o, "clearsPerPacket", e.clearsPerCrushRed, at, 1, 1000);
-    });
-    Section(*root, "newPlayer", log, [&](auto& r, const json& o, const std::string& at) { ReadNewPlayer(r, o, e.newPlayer, at); });
-    Section(*root, "game", log, [&](auto& r, const json& o, const std::string& at) { ReadGame(r, o, e.game, at); });
-    Section(*root, "plausibility", log, [&](auto& r, const json& o, const std::string& at) {
-        r.Int(o, "maxScore", e.plausibility.maxScore, at, 1, INT32_MAX);
-        r.Int(o, "maxPointsPerStep", e.plausibility.maxPointsPerStep, at, 1, 1'000'000);
-        r.Int(o, "maxPointsPerSecond", e.plausibility.maxPointsPerSecond, at, 1, 1'000'000);
-    });
-    Section(*root, "boards", log, [&](auto& r, const json& o, const std::string& at) { ReadBoards(r, o, e.boards, at); });
-    Section(*root, "campaign", log, [&](auto& r, const json& o, const std::string& at) {
-        r.Int(o, "enabled", e.campaign.enabled, at, 0, 1);
-        r.Int(o, "maxAccountDays", e.campaign.maxAccountDays, at, 0, 3650);
-        Milli(r, o, "rewardMilli", e.campaign.rewardMilli, at);
-    });
+    Section<Packet>(*root, "startRed", e.startRed, ReadPacket, log);
+    Section<Packet>(*root, "onlineRed", e.onlineRed, ReadPacket, log);
+    Section<ClearPacket>(*root, "crushRed", e.crushRed, ReadClearPacket, log);
+    Section<NewPlayerPacket>(*root, "newPlayer", e.newPlayer, ReadNewPlayer, log);
+    Section<GameParams>(*root, "game", e.game, ReadGame, log);
+    Section<Plausibility>(*root, "plausibility", e.plausibility, ReadPlausibility, log);
+    Section<Boards>(*root, "boards", e.boards, ReadBoards, log);
+    Section<Campaign>(*root, "campaign", e.campaign, ReadCampaign, log);
     base::JsonReader targets("service.json");
     ReadTargets(targets, *root, e.targets);
     for (const std::string& line : targets.errors()) log(line + "; the default is kept");

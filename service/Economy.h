@@ -16,8 +16,15 @@ struct MoneyRange {
 struct Packet {
     MoneyRange amount;
     int dailyLimit = 0;
-    int cooldownSeconds = 0;
+    int cooldownSeconds = 0;  // from one taken to the next (the clear packet: to its next offer)
     friend bool operator==(const Packet&, const Packet&) = default;
+};
+
+// The packet offered every few line-clearing moves.
+struct ClearPacket : Packet {
+    int show = 1;
+    int clearsPerPacket = 3;
+    friend bool operator==(const ClearPacket&, const ClearPacket&) = default;
 };
 
 struct ScoreTarget {
@@ -37,14 +44,14 @@ struct RewardBand {
 
 // What the game is told at the start of a game, passed through as given.
 struct GameParams {
-    int refreshItems = 2;              // game_param_mrcsdjsl
-    int itemVideoLimit = 3;            // game_param_mrkksphqdjcs
-    int itemsPerVideo = 1;             // game_param_mkycspkhddsgdjjl
-    int declinedDoublesForAd = 3;      // game_param_ncwdjfbtcycgg
-    int declinedStartsForAd = 2;       // game_param_lxncwlqkjhbtycgg
-    int revivalsPerGame = 1;           // game_param_mjkfhcs
-    int settingsCloseInterstitial = 2; // game_param_gbszymsftccp
-    int showOnlineRed = 1;             // game_param_sfzszxhb
+    int refreshItems = 2;               // game_param_mrcsdjsl
+    int itemVideoLimit = 3;             // game_param_mrkksphqdjcs
+    int itemsPerVideo = 1;              // game_param_mkycspkhddsgdjjl
+    int declinedDoublesForAd = 3;       // game_param_ncwdjfbtcycgg
+    int declinedStartsForAd = 2;        // game_param_lxncwlqkjhbtycgg
+    int revivalsPerGame = 1;            // game_param_mjkfhcs
+    int settingsCloseInterstitial = 2;  // game_param_gbszymsftccp
+    int showOnlineRed = 1;              // game_param_sfzszxhb
     friend bool operator==(const GameParams&, const GameParams&) = default;
 };
 
@@ -69,9 +76,11 @@ struct Plausibility {
 struct Boards {
     int size = 100;
     std::vector<RewardBand> rewards{{1, 1, 50'000}, {2, 3, 20'000}, {4, 10, 5'000}, {11, 100, 1'000}};
-    std::string rule = "Each week's best scores are ranked from Monday 00:00 to Sunday 24:00; the top 100 share "
-                       "the rewards.";
-    int showWeek = 1, showBest = 1, showWithdraw = 1, showRule = 1, showReward = 1, showBands = 1, showLastWeek = 1;
+    std::string rule =
+        "Each week's best scores are ranked from Monday 00:00 to Sunday 24:00; the top 100 share "
+        "the rewards.";
+    int showWeek = 1, showBest = 1, showWithdraw = 1, showRule = 1, showReward = 1, showBands = 1,
+        showLastWeek = 1;
     friend bool operator==(const Boards&, const Boards&) = default;
 };
 
@@ -86,12 +95,10 @@ struct Campaign {
 struct Economy {
     Packet startRed{{100, 500}, 3, 0};
     Packet onlineRed{{50, 300}, 10, 300};
-    Packet crushRed{{10, 100}, 50, 0};
-    int showCrushRed = 1;
-    int clearsPerCrushRed = 3;
+    ClearPacket crushRed{{{10, 100}, 50, 0}};
     NewPlayerPacket newPlayer;
-    std::vector<ScoreTarget> targets{{1, 1000, 300, "score_1000"}, {2, 3000, 1000, "score_3000"},
-                                     {3, 8000, 3000, "score_8000"}};
+    std::vector<ScoreTarget> targets{
+        {1, 1000, 300, "score_1000"}, {2, 3000, 1000, "score_3000"}, {3, 8000, 3000, "score_8000"}};
     GameParams game;
     Plausibility plausibility;
     Boards boards;

@@ -12,6 +12,9 @@ namespace service {
 namespace {
 constexpr std::size_t kMaxDeviceId = 256;
 constexpr std::size_t kMaxKey = 128;
+// A transport retries within minutes; a week of answers per player keeps every retry answered and the
+// table bounded.
+constexpr std::int64_t kAnswerKeptMs = 7 * 24 * 3600 * 1000LL;
 
 std::optional<PlayerId> ParseUid(const std::string& uid) {
     if (uid.empty() || uid.size() > 18 || uid.find_first_not_of("0123456789") != std::string::npos)
@@ -19,7 +22,9 @@ std::optional<PlayerId> ParseUid(const std::string& uid) {
     return std::stoll(uid);
 }
 
-StoredAnswer Kept(const std::string& method, const Answer& a) { return {method, a.status, a.msg, a.data.dump()}; }
+StoredAnswer Kept(const std::string& method, const Answer& a) {
+    return {method, a.status, a.msg, a.data.dump()};
+}
 
 Answer FromKept(const StoredAnswer& kept) {
     auto data = nlohmann::json::parse(kept.data, nullptr, false);
@@ -69,13 +74,13 @@ std::string GameService::Login(const std::string& deviceId) {
 Answer GameService::Handle(const std::string& uid, const std::string& method, const nlohmann::json& args,
                            const std::string& idempotencyKey) {
     const Handler* handler = FindHandler(method);
-    if (!handler) return Refuse(status::kUnknown, "unknown request");
+    if (!handler) return Refuse(status::kUnknown, "不支持的请求");
     const auto id = ParseUid(uid);
-    if (!id) return Refuse(status::kUnknown, "unknown player");
-    if (idempotencyKey.size() > kMaxKey) return Refuse(status::kBadRequest, "bad request: key too long");
+    if (!id) return Refuse(status::kUnknown, "账号不存在");
+    if (idempotencyKey.size() > kMaxKey) return Refuse(status::kBadRequest, "请求有误：请求编号过长");
     if (handler->keying == Keying::Required && idempotencyKey.empty())
-        return Refuse(status::kBadRequest, "bad request: a grant needs an idempotency key");
-    if (!impl_->store) return Refuse(status::kUnavailable, "the service is unavailable, try again later");
+        return Refuse(status::kBadRequest, "请求有误：缺少请求编号");
+    if (!impl_->store) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
 
     const bool keep = handler->keying != Keying::None && !idempotencyKey.empty();
     const std::int64_t now = impl_->clock();
@@ -83,21 +88,25 @@ Answer GameService::Handle(const std::string& uid, const std::string& method, co
     const bool done = impl_->store->Transact([&](StoreTx& tx) {
         const auto player = tx.FindPlayer(*id);
         if (!player) {
-            answer = Refuse(status::kUnknown, "unknown player");
+            answer = Refuse(status::kUnknown, "账号不存在");
             return;
         }
         if (keep) {
             if (const auto kept = tx.FindAnswer(*id, idempotencyKey)) {
-                answer = kept->method == method ? FromKept(*kept)
-                                                : Refuse(status::kBadRequest, "bad request: the key belongs to another request");
+                answer = kept->method == method
+                             ? FromKept(*kept)
+                             : Refuse(status::kBadRequest, "请求有误：请求编号已用于其他请求");
                 return;
             }
         }
         Request request{tx, *player, args, impl_->economy, impl_->calendar, impl_->dice, impl_->log, now};
         answer = handler->run(request);
-        if (keep) tx.KeepAnswer(*id, idempotencyKey, Kept(method, answer), now);
+        if (keep) {
+            tx.ForgetAnswers(*id, now - kAnswerKeptMs);
+            tx.KeepAnswer(*id, idempotencyKey, Kept(method, answer), now);
+        }
     });
-    if (!done) return Refuse(status::kUnavailable, "the service is unavailable, try again later");
+    if (!done) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
     return answer;
 }
 

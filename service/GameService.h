@@ -41,7 +41,9 @@ public:
     GameService(const GameService&) = delete;
     GameService& operator=(const GameService&) = delete;
 
-    // The player of this device, made on first login; the player's id ("uid").
+    // The player of this device, made on first login; the player's id ("uid"). Empty when no player can be
+    // made: the storage failed, or the device id is empty or longer than 256 bytes. "requestClearUser" removes
+    // the player; the device's next login makes a new one.
     std::string Login(const std::string& deviceId);
 
     // One request by the host's method name ("requestGameInfo", "requestUploadScore", …, and the host's own

@@ -1,4 +1,4 @@
-// The red packets: opening, online (with a cooldown), per clear (offered, then paid, maybe doubled) and the
+// The red packets: opening, online, per clear (offered, then paid, maybe doubled) and the
 // new-player packet with its double. Every amount is drawn here; the client only shows it.
 #include <algorithm>
 
@@ -16,11 +16,13 @@ constexpr const char* kCrush = "crushRed";
 constexpr const char* kNewPlayer = "newPlayer";
 constexpr const char* kNewPlayerDouble = "newPlayerDouble";
 
-int Left(const Packet& p, const Counter& today) { return std::max(0, p.dailyLimit - today.count); }
+int Left(const Packet& p, const Counter& today) {
+    return std::max(0, p.dailyLimit - today.count);
+}
 
-// When the online packet may next be taken: its cooldown runs from the last one, across midnight too.
-std::int64_t OnlineReadyMs(const Request& r, const Counter& c) {
-    return c.atMs == 0 ? 0 : c.atMs + std::int64_t{r.economy.onlineRed.cooldownSeconds} * 1000;
+// When the packet may next be taken: its cooldown runs from the last one, across midnight too.
+std::int64_t ReadyMs(const Packet& p, const Counter& c) {
+    return c.atMs == 0 ? 0 : c.atMs + std::int64_t{p.cooldownSeconds} * 1000;
 }
 
 void Count(Request& r, const char* name, Counter c) {
@@ -45,19 +47,22 @@ json OnlineRedState(const Request& r) {
     const int left = Left(p, c);
     return {{"remain_num", left},
             {"max_money", Yuan(left > 0 ? p.amount.maxMilli : 0)},
-            {"time", std::max(r.nowMs, OnlineReadyMs(r, c)) / 1000}};
+            {"time", std::max(r.nowMs, ReadyMs(p, c)) / 1000}};
 }
 
 bool CrushRedOffered(const Request& r) {
-    return r.economy.showCrushRed == 1 && Left(r.economy.crushRed, r.Daily(kCrush)) > 0;
+    return r.economy.crushRed.show == 1 && Left(r.economy.crushRed, r.Daily(kCrush)) > 0;
 }
 
-bool NewPlayerPacketDue(const Request& r) { return r.tx.ReadCounter(r.player.id, kNewPlayer).count == 0; }
+bool NewPlayerPacketDue(const Request& r) {
+    return r.tx.ReadCounter(r.player.id, kNewPlayer).count == 0;
+}
 
 Answer RequestStartRed(Request& r) {
     const Packet& p = r.economy.startRed;
     const Counter c = r.Daily(kStart);
-    if (Left(p, c) == 0) return Refuse(status::kRefused, "no more opening packets today");
+    if (Left(p, c) == 0) return Refuse(status::kRefused, "今日开局红包已领完");
+    if (r.nowMs < ReadyMs(p, c)) return Refuse(status::kRefused, "开局红包还在冷却中");
     const std::int64_t reward = r.dice.Amount(p.amount);
     const std::int64_t balance = r.Credit(reward, kStart);
     Count(r, kStart, c);
@@ -68,8 +73,8 @@ Answer RequestOnlineRed(Request& r) {
     const Packet& p = r.economy.onlineRed;
     const Counter c = r.Daily(kOnline);
     const int left = Left(p, c);
-    if (left == 0) return Refuse(status::kRefused, "no more online packets today");
-    if (r.nowMs < OnlineReadyMs(r, c)) return Refuse(status::kRefused, "the online packet is not ready yet");
+    if (left == 0) return Refuse(status::kRefused, "今日在线红包已领完");
+    if (r.nowMs < ReadyMs(p, c)) return Refuse(status::kRefused, "在线红包还在冷却中");
     const std::int64_t reward = r.dice.Amount(p.amount);
     Answer a = Paid(reward, r.Credit(reward, kOnline));
     Count(r, kOnline, c);
@@ -80,7 +85,9 @@ Answer RequestOnlineRed(Request& r) {
 }
 
 Answer RequestCrushRedMoney(Request& r) {
-    if (!CrushRedOffered(r)) return Refuse(status::kRefused, "no more clear packets today");
+    if (!CrushRedOffered(r)) return Refuse(status::kRefused, "今日消除红包已领完");
+    if (r.nowMs < ReadyMs(r.economy.crushRed, r.Daily(kCrush)))
+        return Refuse(status::kRefused, "消除红包还在冷却中");
     // A new offer replaces an untaken one: the game asks afresh for every packet it shows.
     const std::int64_t offer = r.dice.Amount(r.economy.crushRed.amount);
     r.tx.KeepOffer(r.player.id, kCrush, Offer{offer, ""});
@@ -93,19 +100,21 @@ Answer RequestCrushRed(Request& r) {
     if (!args.ok()) return args.Refusal();
     const Packet& p = r.economy.crushRed;
     const Counter c = r.Daily(kCrush);
-    if (Left(p, c) == 0) return Refuse(status::kRefused, "no more clear packets today");
+    if (Left(p, c) == 0) return Refuse(status::kRefused, "今日消除红包已领完");
     const auto offer = r.tx.FindOffer(r.player.id, kCrush);
-    if (!offer) return Refuse(status::kRefused, "no clear packet is on offer");
+    if (!offer) return Refuse(status::kRefused, "没有可领取的消除红包");
     const std::int64_t reward = offer->amount * (isDouble == 1 ? 2 : 1);
     const std::int64_t balance = r.Credit(reward, kCrush);
     r.tx.DropOffer(r.player.id, kCrush);
     Count(r, kCrush, c);
-    return {status::kDone, "",
-            {{"money", Yuan(reward)}, {"user_money", Yuan(balance)}, {"is_limit", Left(p, c) <= 1 ? 1 : 0}}};
+    const bool lastToday = Left(p, c) == 1;
+    return {status::kDone,
+            "",
+            {{"money", Yuan(reward)}, {"user_money", Yuan(balance)}, {"is_limit", lastToday ? 1 : 0}}};
 }
 
 Answer RequestNuserGetRed(Request& r) {
-    if (!NewPlayerPacketDue(r)) return Refuse(status::kRefused, "the new-player packet was already taken");
+    if (!NewPlayerPacketDue(r)) return Refuse(status::kRefused, "新人红包已领取");
     const std::int64_t reward = r.dice.Amount(r.economy.newPlayer.amount);
     const std::int64_t balance = r.Credit(reward, kNewPlayer);
     // The double pays the same again, only against the id issued here.
@@ -120,7 +129,7 @@ Answer RequestNuserDoubleRed(Request& r) {
     const std::string did = args.Text("did", 64);
     if (!args.ok()) return args.Refusal();
     const auto offer = r.tx.FindOffer(r.player.id, kNewPlayerDouble);
-    if (!offer || offer->token != did) return Refuse(status::kRefused, "this packet cannot be doubled");
+    if (!offer || offer->token != did) return Refuse(status::kRefused, "该红包无法翻倍");
     const std::int64_t balance = r.Credit(offer->amount, kNewPlayerDouble);
     r.tx.DropOffer(r.player.id, kNewPlayerDouble);
     return {status::kDone, "", {{"money", Yuan(offer->amount)}, {"user_money", Yuan(balance)}}};

@@ -16,8 +16,8 @@ json Targets(const Request& r) {
     const auto reached = r.tx.ReachedTargets(r.player.id);
     json list = json::array();
     for (const ScoreTarget& t : r.economy.targets) {
-        const bool isReach =
-            std::any_of(reached.begin(), reached.end(), [&](const ReachedTarget& done) { return done.sort == t.sort; });
+        const bool isReach = std::any_of(reached.begin(), reached.end(),
+                                         [&](const ReachedTarget& done) { return done.sort == t.sort; });
         list.push_back({{"sort", t.sort},
                         {"score", t.score},
                         {"max_tixi_money", Yuan(t.maxMilli)},
@@ -36,7 +36,8 @@ bool IsCampaignTarget(const Request& r) {
 
 Answer GetUserInfo(Request& r) {
     const Player& p = r.player;
-    return {status::kDone, "",
+    return {status::kDone,
+            "",
             {{"uid", std::to_string(p.id)},
              {"uname", p.name},
              {"pic", p.pic},
@@ -47,11 +48,12 @@ Answer GetUserInfo(Request& r) {
 
 Answer GetGameData(Request& r) {
     const NewPlayerPacket& n = r.economy.newPlayer;
-    return {status::kDone, "",
+    return {status::kDone,
+            "",
             {{"totalCash", Yuan(r.tx.Balance(r.player.id))},
              {"nuserRed",
               {{"isNuserRed", NewPlayerPacketDue(r) ? 1 : 0},
-               {"amount", Yuan(n.amount.maxMilli)},
+               {"amount", Yuan(n.amount.maxMilli)},  // the most it pays: shown before it is drawn
                {"isAutoGet", n.autoGet},
                {"autoGetTime", n.autoGetSeconds},
                {"isPopDouble", n.popDouble},
@@ -63,13 +65,14 @@ Answer RequestGameInfo(Request& r) {
     const GameParams& g = r.economy.game;
     const PlayerId id = r.player.id;
     // There is no sign-in series on this service: the host's sign-in page keeps its own.
-    return {status::kDone, "",
+    return {status::kDone,
+            "",
             {{"history_highest_score", r.tx.BestScore(id)},
              {"highest_score", r.tx.WeekBest(id, r.ThisWeek())},
              {"money", Yuan(r.tx.Balance(id))},
              {"tx_money", Yuan(r.tx.Withdrawn(id))},
              {"is_show_xchb", CrushRedOffered(r) ? 1 : 0},
-             {"xchb_num", r.economy.clearsPerCrushRed},
+             {"xchb_num", r.economy.crushRed.clearsPerPacket},
              {"kjhb_data", StartRedState(r)},
              {"zxhb_data", OnlineRedState(r)},
              {"sign_today", false},
@@ -101,7 +104,7 @@ Answer RequestAlipayRtaUser(Request& r) {
 }
 
 Answer RequestAlipayRtaUserReward(Request& r) {
-    if (!IsCampaignTarget(r)) return Refuse(status::kRefused, "this account has no campaign reward");
+    if (!IsCampaignTarget(r)) return Refuse(status::kRefused, "该账号没有活动奖励");
     const std::int64_t reward = r.economy.campaign.rewardMilli;
     // Paid straight to the bound payment account: in and out of the ledger, so it counts as withdrawn.
     r.Credit(reward, "campaign");

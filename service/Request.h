@@ -46,8 +46,12 @@ struct Request {
     }
 };
 
-inline double Yuan(std::int64_t milli) { return static_cast<double>(milli) / 1000.0; }
+inline double Yuan(std::int64_t milli) {
+    return static_cast<double>(milli) / 1000.0;
+}
 
-inline Answer Refuse(int status, std::string msg) { return Answer{status, std::move(msg), nlohmann::json::object()}; }
+inline Answer Refuse(int status, std::string msg) {
+    return Answer{status, std::move(msg), nlohmann::json::object()};
+}
 
 }  // namespace service

@@ -16,7 +16,8 @@ constexpr int kMaxGameSeconds = 7 * 24 * 3600;
 constexpr int kMaxSteps = 10'000'000;
 
 bool Plausible(const Plausibility& p, int score, int gameTime, int step, int frequency) {
-    return frequency <= step && std::int64_t{score} <= std::int64_t{p.maxPointsPerStep} * step &&
+    return score <= p.maxScore && frequency <= step &&
+           std::int64_t{score} <= std::int64_t{p.maxPointsPerStep} * step &&
            std::int64_t{score} <= std::int64_t{p.maxPointsPerSecond} * std::max(gameTime, 1);
 }
 
@@ -32,7 +33,9 @@ json Rows(const std::vector<BoardRow>& rows, Fill fill) {
     json list = json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BoardRow& row = rows[i];
-        json item{{"uid", std::to_string(row.id)}, {"uname", row.name}, {"pic", row.pic},
+        json item{{"uid", std::to_string(row.id)},
+                  {"uname", row.name},
+                  {"pic", row.pic},
                   {"sort", static_cast<int>(i) + 1}};
         fill(item, row, static_cast<int>(i) + 1);
         list.push_back(std::move(item));
@@ -55,20 +58,21 @@ json LastWeekReward(const Request& r, const std::vector<BoardRow>& lastWeek) {
 
 Answer RequestUploadScore(Request& r) {
     Args args("requestUploadScore", r.args);
-    const int score = args.Int("score", 1, r.economy.plausibility.maxScore);
+    const int score = args.Int("score", 1, INT32_MAX);
     const int scoreType = args.Int("scoreType", 1, 2);
     const int gameTime = args.Int("gameTime", 0, kMaxGameSeconds);
     const int step = args.Int("step", 0, kMaxSteps);
     const int frequency = args.Int("frequency", 0, kMaxSteps);
     if (!args.ok()) return args.Refusal();
     if (!Plausible(r.economy.plausibility, score, gameTime, step, frequency)) {
-        r.log(fmt::format("implausible score refused: player {} score {} in {} steps, {} s, {} clears", r.player.id,
-                          score, step, gameTime, frequency));
-        return Refuse(status::kRefused, "the score was not accepted");
+        r.log(fmt::format("implausible score refused: player {} score {} in {} steps, {} s, {} clears",
+                          r.player.id, score, step, gameTime, frequency));
+        return Refuse(status::kRefused, "本局成绩无效");
     }
     r.tx.RecordScore(r.player.id, r.ThisWeek(), score, r.nowMs);
     for (const ScoreTarget& t : r.economy.targets)
-        if (score >= t.score) r.tx.MarkTarget(r.player.id, ReachedTarget{t.sort, t.withdrawId, t.maxMilli}, r.nowMs);
+        if (score >= t.score)
+            r.tx.MarkTarget(r.player.id, ReachedTarget{t.sort, t.withdrawId, t.maxMilli}, r.nowMs);
     return {status::kDone, "", {{"game_type", scoreType}}};
 }
 
@@ -78,30 +82,33 @@ Answer RequestRankData(Request& r) {
     const auto lastWeek = r.tx.WeekBoard(r.calendar.PreviousWeek(r.nowMs), b.size);
     json bands = json::array();
     for (const RewardBand& band : b.rewards)
-        bands.push_back({{"min_rank_num", band.minRank}, {"max_rank_num", band.maxRank}, {"money", Yuan(band.milli)}});
+        bands.push_back(
+            {{"min_rank_num", band.minRank}, {"max_rank_num", band.maxRank}, {"money", Yuan(band.milli)}});
     auto score = [](json& item, const BoardRow& row, int) { item["score"] = row.value; };
-    return {status::kDone, "",
-            {{"lsat_score", week.empty() ? 0 : week.back().value},
-             {"user_max_score", r.tx.WeekBest(r.player.id, r.ThisWeek())},
-             {"week_surplus_time", r.calendar.WeekEndMs(r.nowMs) / 1000},
-             {"guizhe_text", b.rule},
-             {"is_show_zb", b.showWeek},
-             {"is_show_gfb", b.showBest},
-             {"is_show_txb", b.showWithdraw},
-             {"is_show_hbtx", b.showReward},
-             {"is_show_wfgz", b.showRule},
-             {"is_show_jlyl", b.showBands},
-             {"is_show_szzjbd", b.showLastWeek},
-             {"last_week_reward", LastWeekReward(r, lastWeek)},
-             {"phb_reward_config", bands},
-             {"week_raning_list", Rows(week, score)},
-             {"ganfen_raning_list", Rows(r.tx.BestBoard(b.size), score)},
-             {"tixi_raning_list",
-              Rows(r.tx.WithdrawBoard(b.size), [](json& item, const BoardRow& row, int) { item["money"] = Yuan(row.value); })},
-             {"last_week_ranking_list", Rows(lastWeek, [&](json& item, const BoardRow& row, int rank) {
-                  item["score"] = row.value;
-                  item["money"] = Yuan(BandMilli(b, rank));
-              })}}};
+    return {
+        status::kDone,
+        "",
+        {{"lsat_score", week.empty() ? 0 : week.back().value},
+         {"user_max_score", r.tx.WeekBest(r.player.id, r.ThisWeek())},
+         {"week_surplus_time", r.calendar.WeekEndMs(r.nowMs) / 1000},
+         {"guizhe_text", b.rule},
+         {"is_show_zb", b.showWeek},
+         {"is_show_gfb", b.showBest},
+         {"is_show_txb", b.showWithdraw},
+         {"is_show_hbtx", b.showReward},
+         {"is_show_wfgz", b.showRule},
+         {"is_show_jlyl", b.showBands},
+         {"is_show_szzjbd", b.showLastWeek},
+         {"last_week_reward", LastWeekReward(r, lastWeek)},
+         {"phb_reward_config", bands},
+         {"week_raning_list", Rows(week, score)},
+         {"ganfen_raning_list", Rows(r.tx.BestBoard(b.size), score)},
+         {"tixi_raning_list", Rows(r.tx.WithdrawBoard(b.size), [](json& item, const BoardRow& row,
+                                                                  int) { item["money"] = Yuan(row.value); })},
+         {"last_week_ranking_list", Rows(lastWeek, [&](json& item, const BoardRow& row, int rank) {
+              item["score"] = row.value;
+              item["money"] = Yuan(BandMilli(b, rank));
+          })}}};
 }
 
 }  // namespace service

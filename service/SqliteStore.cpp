@@ -23,14 +23,18 @@ CREATE TABLE players(
   bind_wechat INTEGER NOT NULL DEFAULT 0,
   bind_alipay INTEGER NOT NULL DEFAULT 0,
   balance INTEGER NOT NULL DEFAULT 0,
+  best INTEGER NOT NULL DEFAULT 0,
+  best_ms INTEGER NOT NULL DEFAULT 0,
   created_ms INTEGER NOT NULL);
+CREATE INDEX players_best ON players(best DESC, best_ms) WHERE best > 0;
 CREATE TABLE ledger(
   id INTEGER PRIMARY KEY,
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   amount INTEGER NOT NULL,
   reason TEXT NOT NULL,
   at_ms INTEGER NOT NULL);
-CREATE INDEX ledger_player ON ledger(player, reason);
+CREATE INDEX ledger_player ON ledger(player);
+CREATE INDEX ledger_reason ON ledger(reason, player);
 CREATE TABLE answers(
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   key TEXT NOT NULL,
@@ -46,7 +50,7 @@ CREATE TABLE scores(
   best INTEGER NOT NULL,
   at_ms INTEGER NOT NULL,
   PRIMARY KEY(player, week));
-CREATE INDEX scores_board ON scores(week, best DESC, at_ms);
+CREATE INDEX scores_board ON scores(week, best DESC, at_ms, player);
 CREATE TABLE counters(
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   name TEXT NOT NULL,
@@ -101,9 +105,28 @@ private:
     sqlite3_stmt* s_;
 };
 
-void Bind(sqlite3_stmt* s, int i, std::int64_t v) { sqlite3_bind_int64(s, i, v); }
+void Bind(sqlite3_stmt* s, int i, std::int64_t v) {
+    sqlite3_bind_int64(s, i, v);
+}
 void Bind(sqlite3_stmt* s, int i, const std::string& v) {
     sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+
+// Checks the file's layout version and makes the tables of a new file; an error text, or empty.
+std::string MakeLayout(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (version < 0) return "cannot read the layout version";
+    if (version > kSchemaVersion)
+        return "layout " + std::to_string(version) + " is newer than this program's";
+    if (version == kSchemaVersion) return "";
+    const std::string create =
+        kSchema + std::string("PRAGMA user_version = ") + std::to_string(kSchemaVersion);
+    return sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? "" : "cannot create";
 }
 
 }  // namespace
@@ -151,14 +174,19 @@ public:
     void BindAlipay(PlayerId id) override { Exec("UPDATE players SET bind_alipay = 1 WHERE id = ?", id); }
     void DeletePlayer(PlayerId id) override { Exec("DELETE FROM players WHERE id = ?", id); }
 
-    std::int64_t Balance(PlayerId id) override { return Scalar("SELECT balance FROM players WHERE id = ?", id); }
-    std::int64_t Credit(PlayerId id, std::int64_t amount, const std::string& reason, std::int64_t atMs) override {
-        Exec("INSERT INTO ledger(player, amount, reason, at_ms) VALUES(?, ?, ?, ?)", id, amount, reason, atMs);
+    std::int64_t Balance(PlayerId id) override {
+        return Scalar("SELECT balance FROM players WHERE id = ?", id);
+    }
+    std::int64_t Credit(PlayerId id, std::int64_t amount, const std::string& reason,
+                        std::int64_t atMs) override {
+        Exec("INSERT INTO ledger(player, amount, reason, at_ms) VALUES(?, ?, ?, ?)", id, amount, reason,
+             atMs);
         Exec("UPDATE players SET balance = balance + ? WHERE id = ?", amount, id);
         return Balance(id);
     }
     std::int64_t Withdrawn(PlayerId id) override {
-        return -Scalar("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE player = ? AND reason = 'withdraw'", id);
+        return -Scalar("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE player = ? AND reason = 'withdraw'",
+                       id);
     }
 
     std::optional<StoredAnswer> FindAnswer(PlayerId id, const std::string& key) override {
@@ -167,8 +195,12 @@ public:
         return StoredAnswer{r.Text(0), static_cast<int>(r.Int(1)), r.Text(2), r.Text(3)};
     }
     void KeepAnswer(PlayerId id, const std::string& key, const StoredAnswer& a, std::int64_t atMs) override {
-        Exec("INSERT INTO answers(player, key, method, status, msg, data, at_ms) VALUES(?, ?, ?, ?, ?, ?, ?)", id,
-             key, a.method, a.status, a.msg, a.data, atMs);
+        Exec("INSERT INTO answers(player, key, method, status, msg, data, at_ms) VALUES(?, ?, ?, ?, ?, ?, ?)",
+             id, key, a.method, a.status, a.msg, a.data, atMs);
+    }
+
+    void ForgetAnswers(PlayerId id, std::int64_t keptBeforeMs) override {
+        Exec("DELETE FROM answers WHERE player = ? AND at_ms < ?", id, keptBeforeMs);
     }
 
     Counter ReadCounter(PlayerId id, const std::string& name) override {
@@ -177,8 +209,8 @@ public:
         return Counter{r.Text(0), static_cast<int>(r.Int(1)), r.Int(2)};
     }
     void WriteCounter(PlayerId id, const std::string& name, const Counter& c) override {
-        Exec("INSERT OR REPLACE INTO counters(player, name, day, count, at_ms) VALUES(?, ?, ?, ?, ?)", id, name,
-             c.day, c.count, c.atMs);
+        Exec("INSERT OR REPLACE INTO counters(player, name, day, count, at_ms) VALUES(?, ?, ?, ?, ?)", id,
+             name, c.day, c.count, c.atMs);
     }
 
     std::optional<Offer> FindOffer(PlayerId id, const std::string& kind) override {
@@ -187,41 +219,45 @@ public:
         return Offer{r.Int(0), r.Text(1)};
     }
     void KeepOffer(PlayerId id, const std::string& kind, const Offer& o) override {
-        Exec("INSERT OR REPLACE INTO offers(player, kind, amount, token) VALUES(?, ?, ?, ?)", id, kind, o.amount,
-             o.token);
+        Exec("INSERT OR REPLACE INTO offers(player, kind, amount, token) VALUES(?, ?, ?, ?)", id, kind,
+             o.amount, o.token);
     }
     void DropOffer(PlayerId id, const std::string& kind) override {
         Exec("DELETE FROM offers WHERE player = ? AND kind = ?", id, kind);
     }
 
     void RecordScore(PlayerId id, const std::string& week, int score, std::int64_t atMs) override {
-        Exec("INSERT INTO scores(player, week, best, at_ms) VALUES(?, ?, ?, ?) "
-             "ON CONFLICT(player, week) DO UPDATE SET best = excluded.best, at_ms = excluded.at_ms "
-             "WHERE excluded.best > best",
-             id, week, score, atMs);
+        Exec(
+            "INSERT INTO scores(player, week, best, at_ms) VALUES(?, ?, ?, ?) "
+            "ON CONFLICT(player, week) DO UPDATE SET best = excluded.best, at_ms = excluded.at_ms "
+            "WHERE excluded.best > best",
+            id, week, score, atMs);
+        Exec("UPDATE players SET best = ?, best_ms = ? WHERE id = ? AND best < ?", score, atMs, id, score);
     }
     int WeekBest(PlayerId id, const std::string& week) override {
         return static_cast<int>(Scalar("SELECT best FROM scores WHERE player = ? AND week = ?", id, week));
     }
     int BestScore(PlayerId id) override {
-        return static_cast<int>(Scalar("SELECT COALESCE(MAX(best), 0) FROM scores WHERE player = ?", id));
+        return static_cast<int>(Scalar("SELECT best FROM players WHERE id = ?", id));
     }
     std::vector<BoardRow> WeekBoard(const std::string& week, int limit) override {
-        return Board(Query("SELECT p.id, p.name, p.pic, s.best FROM scores s JOIN players p ON p.id = s.player "
-                           "WHERE s.week = ? ORDER BY s.best DESC, s.at_ms, p.id LIMIT ?",
-                           week, limit));
+        return Board(
+            Query("SELECT p.id, p.name, p.pic, s.best FROM scores s JOIN players p ON p.id = s.player "
+                  "WHERE s.week = ? ORDER BY s.best DESC, s.at_ms, s.player LIMIT ?",
+                  week, limit));
     }
     std::vector<BoardRow> BestBoard(int limit) override {
-        // With MAX, SQLite takes the bare column at_ms from the row holding the maximum.
-        return Board(Query("SELECT p.id, p.name, p.pic, MAX(s.best) AS b, s.at_ms AS t FROM scores s "
-                           "JOIN players p ON p.id = s.player GROUP BY s.player ORDER BY b DESC, t, p.id LIMIT ?",
-                           limit));
+        return Board(
+            Query("SELECT id, name, pic, best FROM players WHERE best > 0 "
+                  "ORDER BY best DESC, best_ms, id LIMIT ?",
+                  limit));
     }
     std::vector<BoardRow> WithdrawBoard(int limit) override {
-        return Board(Query("SELECT p.id, p.name, p.pic, -SUM(l.amount) AS w, MAX(l.at_ms) AS t FROM ledger l "
-                           "JOIN players p ON p.id = l.player WHERE l.reason = 'withdraw' GROUP BY l.player "
-                           "ORDER BY w DESC, t, p.id LIMIT ?",
-                           limit));
+        return Board(
+            Query("SELECT p.id, p.name, p.pic, -SUM(l.amount) AS w, MAX(l.at_ms) AS t FROM ledger l "
+                  "JOIN players p ON p.id = l.player WHERE l.reason = 'withdraw' GROUP BY l.player "
+                  "ORDER BY w DESC, t, p.id LIMIT ?",
+                  limit));
     }
 
     std::vector<ReachedTarget> ReachedTargets(PlayerId id) override {
@@ -231,15 +267,17 @@ public:
         return out;
     }
     void MarkTarget(PlayerId id, const ReachedTarget& t, std::int64_t atMs) override {
-        Exec("INSERT OR IGNORE INTO targets(player, sort, withdraw_id, amount, at_ms) VALUES(?, ?, ?, ?, ?)", id,
-             t.sort, t.withdrawId, t.amount, atMs);
+        Exec("INSERT OR IGNORE INTO targets(player, sort, withdraw_id, amount, at_ms) VALUES(?, ?, ?, ?, ?)",
+             id, t.sort, t.withdrawId, t.amount, atMs);
     }
 
 private:
     template <class T>
     static void BindOne(sqlite3_stmt* s, int i, const T& v) {
-        if constexpr (std::is_integral_v<T>) Bind(s, i, static_cast<std::int64_t>(v));
-        else Bind(s, i, std::string(v));
+        if constexpr (std::is_integral_v<T>)
+            Bind(s, i, static_cast<std::int64_t>(v));
+        else
+            Bind(s, i, std::string(v));
     }
     static std::vector<BoardRow> Board(Row r) {
         std::vector<BoardRow> out;
@@ -273,22 +311,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, Log log)
     if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot set up");
-    sqlite3_stmt* s = nullptr;
-    int version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        version = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    if (version < 0) return fail("cannot read the layout version");
-    if (version > kSchemaVersion) return fail("layout " + std::to_string(version) + " is newer than this program's");
-    if (version == 0) {
-        const std::string create = std::string("BEGIN;") + kSchema + "PRAGMA user_version = " +
-                                   std::to_string(kSchemaVersion) + "; COMMIT;";
-        if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot create");
+    // Read and made under the write lock, so two processes opening a new file make it once.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot lock");
+    const std::string layoutError = MakeLayout(db);
+    const bool committed =
+        layoutError.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(layoutError.empty() ? "cannot commit the layout" : layoutError);
     }
     return std::unique_ptr<SqliteStore>(new SqliteStore(db, std::move(log)));
 }
 
-SqliteStore::SqliteStore(sqlite3* db, Log log) : db_(db), log_(std::move(log)), tx_(std::make_unique<Tx>(db)) {}
+SqliteStore::SqliteStore(sqlite3* db, Log log)
+    : db_(db), log_(std::move(log)), tx_(std::make_unique<Tx>(db)) {}
 
 SqliteStore::~SqliteStore() {
     tx_.reset();  // its statements go before the connection

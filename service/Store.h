@@ -67,12 +67,15 @@ public:
 
     virtual std::int64_t Balance(PlayerId id) = 0;
     // Adds a ledger entry (negative: money leaves) and returns the new balance.
-    virtual std::int64_t Credit(PlayerId id, std::int64_t amount, const std::string& reason, std::int64_t atMs) = 0;
+    virtual std::int64_t Credit(PlayerId id, std::int64_t amount, const std::string& reason,
+                                std::int64_t atMs) = 0;
     // Money paid out to the player so far (ledger entries of reason "withdraw").
     virtual std::int64_t Withdrawn(PlayerId id) = 0;
 
     virtual std::optional<StoredAnswer> FindAnswer(PlayerId id, const std::string& key) = 0;
-    virtual void KeepAnswer(PlayerId id, const std::string& key, const StoredAnswer& answer, std::int64_t atMs) = 0;
+    virtual void KeepAnswer(PlayerId id, const std::string& key, const StoredAnswer& answer,
+                            std::int64_t atMs) = 0;
+    virtual void ForgetAnswers(PlayerId id, std::int64_t keptBeforeMs) = 0;
 
     virtual Counter ReadCounter(PlayerId id, const std::string& name) = 0;
     virtual void WriteCounter(PlayerId id, const std::string& name, const Counter& counter) = 0;

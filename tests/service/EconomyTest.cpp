@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "service/Economy.h"
 #include "SourcePaths.h"
+#include "service/Economy.h"
 
 namespace {
 using service::Economy;
@@ -54,7 +54,10 @@ TEST(Economy, AWrongValueKeepsItsDefaultWithOneLineAndTheRestIsRead) {
              EXPECT_EQ(e.targets, defaults.targets);
              EXPECT_EQ(e.game.revivalsPerGame, 4);
          }},
-        {R"({"boards": {"rewards": [{"minRank": 3, "maxRank": 2, "milli": 1}], "size": 20}})", "boards.rewards[0].minRank",
+        {R"({"scoreTargets": [{"sort": 1, "score": 10}, {"sort": 1, "score": 20}]})", "scoreTargets[1].sort",
+         [](const Economy& e) { EXPECT_EQ(e.targets, defaults.targets); }},
+        {R"({"boards": {"rewards": [{"minRank": 3, "maxRank": 2, "milli": 1}], "size": 20}})",
+         "boards.rewards[0].minRank",
          [](const Economy& e) {
              EXPECT_EQ(e.boards.rewards, defaults.boards.rewards);
              EXPECT_EQ(e.boards.size, 20);
@@ -64,7 +67,8 @@ TEST(Economy, AWrongValueKeepsItsDefaultWithOneLineAndTheRestIsRead) {
              EXPECT_EQ(e.crushRed.amount, defaults.crushRed.amount);
              EXPECT_EQ(e.plausibility.maxPointsPerStep, 7);
          }},
-        {R"({"campaign": [1]})", "campaign", [](const Economy& e) { EXPECT_EQ(e.campaign, defaults.campaign); }},
+        {R"({"campaign": [1]})", "campaign",
+         [](const Economy& e) { EXPECT_EQ(e.campaign, defaults.campaign); }},
         {"not json", "file", [](const Economy& e) { EXPECT_TRUE(e == defaults); }},
     };
     for (const Case& c : cases) {
@@ -77,7 +81,8 @@ TEST(Economy, AWrongValueKeepsItsDefaultWithOneLineAndTheRestIsRead) {
 
 TEST(Economy, AMissingFileGivesTheBuiltInEconomyWithALine) {
     std::vector<std::string> log;
-    const Economy e = service::ReadEconomy("/nonexistent/service.json", [&](const std::string& l) { log.push_back(l); });
+    const Economy e =
+        service::ReadEconomy("/nonexistent/service.json", [&](const std::string& l) { log.push_back(l); });
     EXPECT_TRUE(e == Economy{});
     EXPECT_EQ(log.size(), 1u);
 }

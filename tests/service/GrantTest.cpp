@@ -12,9 +12,9 @@ namespace status = service::status;
 
 // Fixed amounts, so every balance can be checked to the thousandth.
 const std::string kEconomy = R"({
-  "startRed": {"minMilli": 200, "maxMilli": 200, "dailyLimit": 3},
+  "startRed": {"minMilli": 200, "maxMilli": 200, "dailyLimit": 3, "cooldownSeconds": 30},
   "onlineRed": {"minMilli": 100, "maxMilli": 100, "dailyLimit": 3, "cooldownSeconds": 60},
-  "crushRed": {"minMilli": 50, "maxMilli": 50, "dailyLimit": 2},
+  "crushRed": {"minMilli": 50, "maxMilli": 50, "dailyLimit": 2, "cooldownSeconds": 10},
   "newPlayer": {"minMilli": 300, "maxMilli": 300},
   "campaign": {"enabled": 1, "maxAccountDays": 7, "rewardMilli": 400}
 })";
@@ -59,9 +59,18 @@ TEST_F(GrantTest, AReplayedKeyReturnsTheFirstAnswerAndPaysOnce) {
     }
 }
 
+TEST_F(GrantTest, AKeyHoldsForDays) {
+    const Answer first = Call(uid_, "requestStartRed", {}, "k");
+    now_ += 6 * kDayMs;
+    Call(uid_, "requestStartRed");  // keeping another answer forgets only what is a week old
+    EXPECT_EQ(Call(uid_, "requestStartRed", {}, "k").data, first.data);
+    EXPECT_NEAR(Balance(uid_), 0.4, 1e-9);
+}
+
 TEST_F(GrantTest, AGrantWithoutAKeyIsRefusedAndPaysNothing) {
     Call(uid_, "requestCrushRedMoney");
-    for (const GrantCase& g : kGrants) EXPECT_EQ(Read(uid_, g.method, g.args).status, status::kBadRequest) << g.method;
+    for (const GrantCase& g : kGrants)
+        EXPECT_EQ(Read(uid_, g.method, g.args).status, status::kBadRequest) << g.method;
     EXPECT_EQ(Balance(uid_), 0.0);
 }
 
@@ -71,18 +80,35 @@ TEST_F(GrantTest, AKeyOfOneRequestCannotAnswerAnother) {
     EXPECT_NEAR(Balance(uid_), 0.2, 1e-9);
 }
 
-TEST_F(GrantTest, TheOnlinePacketWaitsForItsCooldown) {
+TEST_F(GrantTest, EachPacketWaitsForItsCooldown) {
+    // The clear packet's cooldown runs from the one paid to the next offer.
+    const struct {
+        const char* take;
+        json args;
+        const char* next;
+        int seconds;
+    } cases[] = {{"requestStartRed", {}, "requestStartRed", 30},
+                 {"requestOnlineRed", {}, "requestOnlineRed", 60},
+                 {"requestCrushRed", {{"isDouble", 0}}, "requestCrushRedMoney", 10}};
+    for (const auto& c : cases) {
+        if (std::string(c.next) != c.take) Call(uid_, c.next);
+        ASSERT_EQ(Call(uid_, c.take, c.args).status, status::kDone) << c.take;
+        now_ += (c.seconds - 1) * kSecondMs;
+        EXPECT_EQ(Call(uid_, c.next).status, status::kRefused) << c.next;
+        now_ += kSecondMs;
+        EXPECT_EQ(Call(uid_, c.next).status, status::kDone) << c.next;
+    }
+}
+
+TEST_F(GrantTest, TheOnlinePacketTellsWhenItIsReady) {
     const Answer first = Call(uid_, "requestOnlineRed");
     ASSERT_EQ(first.status, status::kDone);
     EXPECT_EQ(first.data["time"], (now_ + 60 * kSecondMs) / 1000);
     EXPECT_EQ(first.data["remain_num"], 2);
-
     now_ += 59 * kSecondMs;
-    EXPECT_EQ(Call(uid_, "requestOnlineRed").status, status::kRefused);
     EXPECT_EQ(Read(uid_, "requestGameInfo").data["zxhb_data"]["time"], (now_ + kSecondMs) / 1000);
-    now_ += kSecondMs;
-    EXPECT_EQ(Call(uid_, "requestOnlineRed").status, status::kDone);
-    EXPECT_NEAR(Balance(uid_), 0.2, 1e-9);
+    now_ += kDayMs;
+    EXPECT_EQ(Read(uid_, "requestGameInfo").data["zxhb_data"]["time"], now_ / 1000) << "ready now";
 }
 
 TEST_F(GrantTest, DailyLimitsEndTheDayAndRestartAtLocalMidnight) {
@@ -116,11 +142,14 @@ TEST_F(GrantTest, TheClearPacketPaysItsOfferDoubledOnRequestUntilTheLimit) {
 
     const Answer doubled = Call(uid_, "requestCrushRed", {{"isDouble", 1}});
     EXPECT_EQ(doubled.data, (json{{"money", 0.1}, {"user_money", 0.1}, {"is_limit", 0}}));
-    EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 0}}).status, status::kRefused) << "the offer was used";
+    EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 0}}).status, status::kRefused)
+        << "the offer was used";
 
+    now_ += 10 * kSecondMs;
     Call(uid_, "requestCrushRedMoney");
     const Answer last = Call(uid_, "requestCrushRed", {{"isDouble", 0}});
     EXPECT_EQ(last.data, (json{{"money", 0.05}, {"user_money", 0.15}, {"is_limit", 1}}));
+    now_ += 10 * kSecondMs;
     EXPECT_EQ(Call(uid_, "requestCrushRedMoney").status, status::kRefused);
     EXPECT_EQ(Read(uid_, "requestGameInfo").data["is_show_xchb"], 0);
     EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 2}}).status, status::kBadRequest);
@@ -192,7 +221,8 @@ TEST_F(GrantTest, TwoThreadsGrantingTheSameKeysPayEachKeyOnce) {
 
 TEST_F(GrantTest, ClearingTheAccountWipesThePlayer) {
     Call(uid_, "requestStartRed");
-    Call(uid_, "requestUploadScore", {{"score", 100}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}});
+    Call(uid_, "requestUploadScore",
+         {{"score", 100}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}});
     ASSERT_EQ(Read(uid_, "requestClearUser").status, status::kDone);
     EXPECT_EQ(Read(uid_, "getGameData").status, status::kUnknown);
     EXPECT_EQ(Read(uid_, "requestRankData").status, status::kUnknown);
@@ -214,6 +244,18 @@ TEST_F(GrantTest, UnknownPlayersAndMethodsAreRefused) {
     EXPECT_EQ(Read("999", "getGameData").status, status::kUnknown);
     EXPECT_EQ(Read("not-a-uid", "getGameData").status, status::kUnknown);
     EXPECT_EQ(Read(uid_, "requestEverything").status, status::kUnknown);
+}
+
+TEST(GameServiceWithoutStorage, MakesNoPlayerAndAnswersUnavailable) {
+    std::vector<std::string> log;
+    service::Options o;
+    o.dbPath = "/nonexistent-folder/service.db";
+    o.log = [&](const std::string& line) { log.push_back(line); };
+    service::GameService s(std::move(o));
+    EXPECT_EQ(s.Login("device"), "");
+    EXPECT_EQ(s.Handle("1", "requestStartRed", nlohmann::json::object(), "k").status,
+              service::status::kUnavailable);
+    EXPECT_FALSE(log.empty());
 }
 
 }  // namespace

@@ -16,7 +16,11 @@ const std::string kEconomy = R"({
 })";
 
 json Game(int score, int gameTime, int step, int frequency, int scoreType = 2) {
-    return {{"score", score}, {"scoreType", scoreType}, {"gameTime", gameTime}, {"step", step}, {"frequency", frequency}};
+    return {{"score", score},
+            {"scoreType", scoreType},
+            {"gameTime", gameTime},
+            {"step", step},
+            {"frequency", frequency}};
 }
 
 class ScoreTest : public ServiceTest {
@@ -26,7 +30,9 @@ protected:
         Start(kEconomy);
     }
     // A plausible game of this score.
-    service::Answer Upload(const std::string& uid, int score) { return Call(uid, "requestUploadScore", Game(score, score, score, 0)); }
+    service::Answer Upload(const std::string& uid, int score) {
+        return Call(uid, "requestUploadScore", Game(score, score, score, 0));
+    }
 };
 
 TEST_F(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
@@ -39,6 +45,7 @@ TEST_F(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
         {Game(1001, 100, 10, 0), "more points than 10 moves can make"},
         {Game(1000, 19, 100, 0), "more points than 19 seconds can make"},
         {Game(100, 100, 10, 11), "more clears than moves"},
+        {Game(100'001, 100'000, 100'000, 0), "above the highest score there can be"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Call(uid, "requestUploadScore", c.game).status, status::kRefused) << c.why;
@@ -74,7 +81,7 @@ TEST_F(ScoreTest, AMalformedUploadIsABadRequest) {
 TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     const std::string a = Login("a"), b = Login("b"), c = Login("c"), d = Login("d");
     // Sunday 23:59 in Shanghai.
-    now_ = kWednesdayNoonMs + 4 * 24 * 3600 * 1000LL + 11 * 3600 * 1000LL + 59 * 60 * 1000LL;
+    now_ = kWednesdayNoonMs + 4 * kDayMs + 11 * kHourMs + 59 * 60 * kSecondMs;
     Upload(a, 300);
     Upload(b, 900);
     Upload(c, 500);
@@ -87,21 +94,36 @@ TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     EXPECT_EQ(rank["lsat_score"], 300);
     EXPECT_EQ(rank["user_max_score"], 300);
     EXPECT_EQ(rank["last_week_reward"], json::array());
-    EXPECT_EQ(rank["week_surplus_time"], (now_ + 60 * 1000) / 1000);
+    EXPECT_EQ(rank["week_surplus_time"], (now_ + 60 * kSecondMs) / 1000);
 
-    now_ += 60 * 1000;  // Monday 00:00 there
+    now_ += 60 * kSecondMs;  // Monday 00:00 there
     rank = Read(a, "requestRankData").data;
     EXPECT_TRUE(rank["week_raning_list"].empty());
     EXPECT_EQ(rank["user_max_score"], 0);
-    EXPECT_EQ(rank["week_surplus_time"], (now_ + 7 * 24 * 3600 * 1000LL) / 1000);
+    EXPECT_EQ(rank["week_surplus_time"], (now_ + 7 * kDayMs) / 1000);
     const json& last = rank["last_week_ranking_list"];
     ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[0], (json{{"uid", b}, {"uname", "Player " + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
+    EXPECT_EQ(
+        last[0],
+        (json{
+            {"uid", b}, {"uname", "Player " + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
     EXPECT_EQ(last[2]["money"], 2.0);
-    EXPECT_EQ(rank["last_week_reward"], (json{{"money", 2.0}, {"sort", 3}, {"ext_time", rank["week_surplus_time"]}}));
+    EXPECT_EQ(rank["last_week_reward"],
+              (json{{"money", 2.0}, {"sort", 3}, {"ext_time", rank["week_surplus_time"]}}));
     EXPECT_EQ(Read(d, "requestRankData").data["last_week_reward"], json::array()) << "unranked";
     EXPECT_EQ(Read(a, "requestGameInfo").data["history_highest_score"], 300) << "the best outlives the week";
     EXPECT_EQ(rank["ganfen_raning_list"][0]["uid"], b);
+}
+
+TEST_F(ScoreTest, AWeekAcrossNewYearIsOneBoard) {
+    const std::string a = Login("a"), b = Login("b");
+    now_ = kWednesdayNoonMs + 5 * kDayMs;  // Monday 2026-12-28
+    Upload(a, 300);
+    now_ += 4 * kDayMs;  // Friday 2027-01-01, still the same ISO week
+    Upload(b, 400);
+    EXPECT_EQ(Read(a, "requestRankData").data["week_raning_list"].size(), 2u);
+    now_ += 3 * kDayMs;  // Monday 2027-01-04
+    EXPECT_EQ(Read(a, "requestRankData").data["last_week_ranking_list"].size(), 2u);
 }
 
 TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
@@ -116,7 +138,8 @@ TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
     Upload(uid, 199);
     EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}}));
     EXPECT_EQ(Call(uid, "requestUploadScore", Game(600, 1, 1, 0)).status, status::kRefused);
-    EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}})) << "an implausible game reaches nothing";
+    EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}}))
+        << "an implausible game reaches nothing";
     Upload(uid, 200);
     EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 0}, {1, 1}}));
     Upload(uid, 500);

@@ -64,7 +64,9 @@ protected:
                          const nlohmann::json& args = nlohmann::json::object()) {
         return service_->Handle(uid, method, args, "");
     }
-    double Balance(const std::string& uid) { return Read(uid, "getGameData").data["totalCash"].get<double>(); }
+    double Balance(const std::string& uid) {
+        return Read(uid, "getGameData").data["totalCash"].get<double>();
+    }
 
     std::string NextKey() { return "key-" + std::to_string(++keys_); }
     std::vector<std::string> Log() {
