@@ -94,11 +94,16 @@ std::optional<TransportError> ServiceWorker::EnsureLogin() {
 
 void ServiceWorker::Perform(const std::string& method, const nlohmann::json& args, bridge::RequestCallback& callback) {
     if (const auto error = EnsureLogin()) return callback.onFailed(true, error->code, error->text);
-    Deliver(transport_->Call(method, args, RandomId()), callback);
+    const ServiceReply reply = transport_->Call(method, args, RandomId());
+    // The removed player's session is over; the device's next login makes a new player.
+    const auto* answer = std::get_if<service::Answer>(&reply);
+    if (method == "requestClearUser" && answer && answer->status == 0) loggedIn_ = false;
+    Deliver(reply, callback);
     Refresh();
 }
 
 void ServiceWorker::Refresh() {
+    if (EnsureLogin()) return;
     const auto payload = [this](const char* method) -> std::optional<std::string> {
         const ServiceReply reply = transport_->Call(method, nlohmann::json::object(), "");
         const auto* answer = std::get_if<service::Answer>(&reply);

@@ -115,6 +115,28 @@ TEST_F(SimHostServiceTest, OverHttpRequestsAreAnsweredAndSurviveAServiceRestart)
     EXPECT_FALSE(refused.serverError) << refused.code << " " << refused.text;
 }
 
+TEST_F(SimHostServiceTest, AfterAnAccountRemovalTheDeviceStartsAsANewPlayer) {
+    service_test::ServedService served(dir_);
+    const std::vector<std::pair<const char*, host::TransportMaker>> transports = {
+        {"embedded", [o = [this] {
+             service::Options options;
+             options.dbPath = (dir_ / "embedded.db").string();
+             options.log = [](const std::string&) {};
+             return options;
+         }()] { return host::MakeEmbeddedTransport(o); }},
+        {"http", [url = served.url()] { return host::MakeHttpTransport(url); }}};
+    for (const auto& [name, maker] : transports) {
+        auto h = Make(maker);
+        ASSERT_TRUE(Request(*h, "requestStartRed").success) << name;
+        const std::string before = Snapshot(*h, "getUserInfo")["uid"];
+        EXPECT_TRUE(Request(*h, "requestClearUser").success) << name;
+        const auto info = Request(*h, "requestGameInfo");
+        ASSERT_TRUE(info.success) << name << ": " << info.text;
+        EXPECT_EQ(json::parse(info.text)["money"], 0) << name;
+        EXPECT_NE(Snapshot(*h, "getUserInfo")["uid"], before) << name;
+    }
+}
+
 // A loopback socket that takes connections into its backlog and never answers.
 class SilentListener {
 public:
