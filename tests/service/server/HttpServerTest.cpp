@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -107,6 +113,32 @@ TEST_F(HttpServerTest, EachTokenHasItsOwnBucketOfRequests) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Post("/api/getGameData", "{}", As(spender)).first, 200) << i;
     EXPECT_EQ(Post("/api/getGameData", "{}", As(spender)).first, 429);
     EXPECT_EQ(Post("/api/getGameData", "{}", As(other)).first, 200);
+}
+
+TEST_F(HttpServerTest, AClientThatStopsHalfwayIsAnsweredAfterTheReadTimeoutAndDroppedAfterTheKeepAliveOne) {
+    service::HttpLimits limits;
+    limits.readTimeoutSec = 1;
+    limits.keepAliveTimeoutSec = 1;
+    Serve(limits);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(served_->port()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string head = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";  // and nothing more
+    ASSERT_EQ(::send(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string said;
+    pollfd p{fd, POLLIN, 0};
+    char buffer[512];
+    ssize_t got = -1;
+    while (::poll(&p, 1, 5000) == 1 && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) said.append(buffer, got);
+    ::close(fd);
+    EXPECT_TRUE(said.starts_with("HTTP/1.1 400")) << said;
+    EXPECT_EQ(got, 0) << said;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << said;
 }
 
 TEST_F(HttpServerTest, AReplayedIdempotencyKeyGetsTheFirstAnswerAndPaysOnce) {
