@@ -1,5 +1,7 @@
 #include <curl/curl.h>
 
+#include <atomic>
+
 #include "base/JsonReader.h"
 #include "engine/core/Log.h"
 #include "host/ServiceTransport.h"
@@ -56,6 +58,8 @@ public:
         return std::nullopt;
     }
 
+    void Cancel() override { cancelled_ = true; }
+
     ServiceReply Call(const std::string& method, const nlohmann::json& args, const std::string& idempotencyKey) override {
         const std::string path = "/api/" + method, body = args.dump();
         Exchange ex = Post(path, body, idempotencyKey);
@@ -70,6 +74,9 @@ private:
         if (self->received_.size() + size * count > self->limits_.maxAnswerBytes) return 0;  // ends the exchange
         self->received_.append(data, size * count);
         return size * count;
+    }
+    static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<HttpTransport*>(user)->cancelled_ ? 1 : 0;  // non-zero ends the exchange
     }
 
     Exchange Post(const std::string& path, const std::string& body, const std::string& idempotencyKey) {
@@ -94,6 +101,9 @@ private:
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpTransport::Collect);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpTransport::Progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
         if (const CURLcode code = curl_easy_perform(c); code != CURLE_OK) {
             ex.error = curl_easy_strerror(code);
             engine::LogF("host: service {}: {}", path, ex.error);
@@ -110,6 +120,7 @@ private:
     HttpTransportLimits limits_;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl_;
     std::string deviceId_, token_, received_;
+    std::atomic<bool> cancelled_{false};
 };
 }  // namespace
 

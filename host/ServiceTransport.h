@@ -28,6 +28,8 @@ public:
     virtual std::optional<TransportError> Login(const std::string& deviceId) = 0;
     virtual ServiceReply Call(const std::string& method, const nlohmann::json& args,
                               const std::string& idempotencyKey) = 0;
+    // From another thread: the exchange under way and any later one end at once, as failures.
+    virtual void Cancel() {}
 };
 
 // Made on the worker thread, so that opening the service's storage never holds up the main loop.

@@ -42,6 +42,7 @@ ServiceWorker::~ServiceWorker() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        if (transport_) transport_->Cancel();
     }
     wake_.notify_one();
     thread_.join();
@@ -68,7 +69,12 @@ std::string ServiceWorker::GameData() const {
 }
 
 void ServiceWorker::Run() {
-    if (makeTransport_) transport_ = makeTransport_();
+    if (makeTransport_) {
+        auto transport = makeTransport_();
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        transport_ = std::move(transport);
+    }
     if (!EnsureLogin()) Refresh();
     for (;;) {
         std::function<void()> job;

@@ -22,7 +22,7 @@ class ServiceWorker {
 public:
     // The device's id is kept in `deviceIdPath`, made on the first run. No maker: every request fails.
     ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath);
-    // Ends after the request under way; requests still queued get no answer, as when the app is killed.
+    // Cuts short the request under way; requests still queued get no answer, as when the app is killed.
     ~ServiceWorker();
     ServiceWorker(const ServiceWorker&) = delete;
     ServiceWorker& operator=(const ServiceWorker&) = delete;
@@ -42,7 +42,7 @@ private:
     void Refresh();
 
     TransportMaker makeTransport_;
-    std::unique_ptr<ServiceTransport> transport_;  // worker thread only
+    std::unique_ptr<ServiceTransport> transport_;  // set once on the worker, under the mutex
     std::string deviceIdPath_;
     bool loggedIn_ = false;  // worker thread only
 

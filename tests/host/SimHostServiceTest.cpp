@@ -189,4 +189,19 @@ TEST_F(SimHostServiceTest, AServiceThatCannotBeUsedFailsAsAServerErrorWithinTheT
     serving.join();
 }
 
+TEST_F(SimHostServiceTest, ClosingTheHostCutsShortAnExchangeWithAStalledService) {
+    SilentListener silent;
+    host::HttpTransportLimits limits;
+    limits.timeoutMs = 20000;
+    auto h = Make([url = "http://127.0.0.1:" + std::to_string(silent.port()), limits] {
+        return host::MakeHttpTransport(url, limits);
+    });
+    auto probe = std::make_shared<RequestProbe>();
+    h->CallObject(kRequestClass, "requestGameInfo", {}, probe);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the login at start is waiting for an answer
+    const auto start = std::chrono::steady_clock::now();
+    h.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 }  // namespace
