@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "service/AccountService.h"
 #include "service/GameService.h"
 #include "service/server/RateLimiter.h"
 #include "service/server/TokenStore.h"
@@ -73,7 +74,16 @@ struct HttpServer::Impl {
               {{"status", answer.status}, {"msg", answer.msg}, {"data", answer.data}});
     }
 
+    // The account service's identity travels in the envelope, so its requests are limited per address.
+    void Account(const httplib::Request& req, httplib::Response& res) {
+        if (!limiter.Take("account " + req.remote_addr, SteadyMillis())) return Refuse(res, 429, "too many requests");
+        auto envelope = ObjectBody(req, res);
+        if (!envelope) return;
+        Reply(res, 200, accounts.Handle(*envelope));
+    }
+
     GameService& service;
+    AccountService accounts{service};
     std::function<void(const std::string&)> log;
     TokenStore tokens;
     RateLimiter limiter;
@@ -91,6 +101,7 @@ HttpServer::HttpServer(GameService& service, HttpLimits limits, std::function<vo
     s.set_keep_alive_max_count(limits.keepAliveMaxRequests);
     s.set_tcp_nodelay(true);  // an answer's head and body go out as separate writes
     s.Post("/api/login", [this](const httplib::Request& req, httplib::Response& res) { impl_->Login(req, res); });
+    s.Post("/account", [this](const httplib::Request& req, httplib::Response& res) { impl_->Account(req, res); });
     s.Post(R"(/api/([A-Za-z]+))",
            [this](const httplib::Request& req, httplib::Response& res) { impl_->Call(req, res); });
     // Statuses the library sets by itself (404 of an unrouted path, 413 of a long body) get the same form.

@@ -1,7 +1,8 @@
 #pragma once
 // The game service over HTTP: POST /api/login {"deviceId"} issues a bearer token; POST /api/<method> with
 // the arguments by name as a JSON object, the token and an Idempotency-Key header answers the service's
-// {"status","msg","data"}. Errors of the exchange itself are HTTP statuses with {"status","msg"}.
+// {"status","msg","data"}. POST /account takes the account service's envelope and answers its envelope
+// (AccountService). Errors of the exchange itself are HTTP statuses with {"status","msg"}.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -159,3 +159,36 @@ TEST_F(HttpServerTest, AReplayedIdempotencyKeyGetsTheFirstAnswerAndPaysOnce) {
 }
 
 }  // namespace
+
+// The account service on the same port: the envelope in, the envelope out, its session opened with the
+// ticket the host fetched through the game routes, and the body cap and rate limit of those routes.
+TEST_F(HttpServerTest, TheAccountRouteAnswersEnvelopesWithTheGameRoutesLimits) {
+    service::HttpLimits limits;
+    limits.requestsPerSecond = 0.001;
+    limits.requestBurst = 4;
+    Serve(limits);
+    const std::string bearer = Login("device-f");
+    const json ticket = Post("/api/getAccountTicket", "{}", As(bearer)).second["data"];
+    auto [status, login] = Post("/account", json{{"action", "login"},
+                                                 {"playerid", 0},
+                                                 {"packagename", "p"},
+                                                 {"version", 1},
+                                                 {"channel", "c"},
+                                                 {"uid", ticket["uid"]},
+                                                 {"ticket", ticket["ticket"]}}
+                                                .dump());
+    ASSERT_EQ(status, 200);
+    ASSERT_EQ(login["ec"], 0) << login;
+    EXPECT_EQ(std::to_string(login["playerid"].get<long long>()), ticket["uid"]);
+    const json config =
+        Post("/account", json{{"action", "getWithdrawConfig"}, {"token", login["token"]}}.dump()).second;
+    EXPECT_EQ(config["ec"], 0);
+    EXPECT_TRUE(config["withdrawConfig"].is_object()) << config;
+    EXPECT_EQ(Post("/account", json{{"action", "getWithdrawConfig"}}.dump()).second["ec"],
+              service::status::kSignedOut);
+    EXPECT_EQ(Post("/account", json{{"pad", std::string(20000, 'x')}}.dump()).first, 413);
+    EXPECT_EQ(Post("/account", "[]").first, 400);
+    EXPECT_EQ(Post("/account", "{}").first, 429) << "the fifth request of a burst of four";
+    for (const std::string& line : served_->Log())
+        EXPECT_EQ(line.find(login["token"].get<std::string>()), std::string::npos) << line;
+}
