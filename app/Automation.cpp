@@ -211,7 +211,7 @@ void Key(const json& cmd) {
     Frames(2);
 }
 
-// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close), "login" (confirm|cancel), then a
+// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close|confirm), "login" (confirm|cancel), then a
 // frame so the host's messages reach the game.
 void Host(const json& cmd) {
     host::SimHost* sim = InstalledSimHost();
@@ -224,8 +224,9 @@ void Host(const json& cmd) {
         done = o.FinishAd(how == "watch" ? host::Overlays::AdEnd::Watch
                           : how == "close" ? host::Overlays::AdEnd::Close : host::Overlays::AdEnd::Fail);
     } else if (cmd.contains("page")) {
-        if (script::Text(cmd, "page") != "close") throw Error{"\"page\" is close"};
-        done = o.ClosePage();
+        const std::string action = script::Text(cmd, "page");
+        if (action != "close" && action != "confirm") throw Error{"\"page\" is close or confirm"};
+        done = action == "close" ? o.ClosePage() : sim->ConfirmWithdraw();
     } else if (cmd.contains("login")) {
         const std::string answer = script::Text(cmd, "login");
         if (answer != "confirm" && answer != "cancel") throw Error{"\"login\" is confirm or cancel"};

@@ -90,6 +90,17 @@ void HostView::Rebuild() {
             title(cur.name);
             Button(panel, "HostClose", "返回", 0, -200, [&overlays] { overlays.ClosePage(); });
             break;
+        case OverlayKind::Withdraw: {
+            title("提现");
+            Label(Centered("Tier", panel, 0, 80, 680, 80), cur.name.empty() ? "请选择提现档位" : "提现档位 " + cur.name, 36,
+                  engine::Color::white());
+            Label(Centered("Result", panel, 0, -20, 680, 80), cur.pending ? "提现中…" : cur.result, 34,
+                  engine::Color::Hex(0xFFD54F));
+            SimHost* host = host_;
+            if (!cur.name.empty()) Button(panel, "HostConfirm", "确认提现", 0, -140, [host] { host->ConfirmWithdraw(); });
+            Button(panel, "HostClose", "返回", 0, -260, [&overlays] { overlays.ClosePage(); });
+            break;
+        }
         case OverlayKind::Login:
             title((cur.loginType == 2 ? "支付宝" : "微信") + std::string("登录"));
             Button(panel, "HostConfirm", "确认登录", 0, -100, [&overlays] { overlays.AnswerLogin(true); });

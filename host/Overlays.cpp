@@ -14,6 +14,7 @@ const char* KindName(OverlayKind k) {
         case OverlayKind::Splash: return "splash";
         case OverlayKind::Page: return "page";
         case OverlayKind::Login: return "login";
+        case OverlayKind::Withdraw: return "withdraw";
     }
     return "";
 }
@@ -48,6 +49,26 @@ bool Overlays::ShowLogin(int loginType) {
     return Open(std::move(o));
 }
 
+bool Overlays::ShowWithdraw(const std::string& tier, const std::string& key) {
+    Overlay o{OverlayKind::Withdraw, tier};
+    o.key = key;
+    return Open(std::move(o));
+}
+
+std::optional<WithdrawRequest> Overlays::ConfirmWithdraw() {
+    if (!current_ || current_->kind != OverlayKind::Withdraw || current_->name.empty() || current_->pending)
+        return std::nullopt;
+    current_->pending = true;
+    current_->result.clear();
+    return WithdrawRequest{current_->name, current_->key};
+}
+
+void Overlays::WithdrawAnswered(const std::string& key, const std::string& text) {
+    if (!current_ || current_->kind != OverlayKind::Withdraw || current_->key != key) return;
+    current_->pending = false;
+    current_->result = text;
+}
+
 void Overlays::Tick(double seconds) {
     for (auto& t : toasts_) t.remaining -= seconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.remaining <= 0; });
@@ -77,7 +98,7 @@ bool Overlays::FinishAd(AdEnd how) {
 }
 
 bool Overlays::ClosePage() {
-    if (!current_ || current_->kind != OverlayKind::Page) return false;
+    if (!current_ || (current_->kind != OverlayKind::Page && current_->kind != OverlayKind::Withdraw)) return false;
     CloseCurrent();
     return true;
 }
@@ -99,6 +120,10 @@ std::vector<std::string> Overlays::toasts() const {
 nlohmann::json Overlays::Describe() const {
     nlohmann::json overlay = nullptr;
     if (current_) overlay = {{"kind", KindName(current_->kind)}, {"name", current_->name}, {"remaining", current_->remaining}};
+    if (current_ && current_->kind == OverlayKind::Withdraw) {
+        overlay["pending"] = current_->pending;
+        overlay["result"] = current_->result;
+    }
     return {{"overlay", overlay}, {"banner", banner_}, {"toasts", toasts()}};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the simulated host shows above the game: one full-screen overlay at a time (a rewarded video, an
-// interstitial, a splash, a host page or a login page), the banner strip and toasts. Each overlay sends the
+// interstitial, a splash, a host page, a login page or the withdraw page), the banner strip and toasts. Each overlay sends the
 // host events a phone would, and the game is paused while a full-screen overlay is up.
 #include <functional>
 #include <optional>
@@ -11,7 +11,7 @@
 
 namespace host {
 
-enum class OverlayKind { Video, Interstitial, Splash, Page, Login };
+enum class OverlayKind { Video, Interstitial, Splash, Page, Login, Withdraw };
 
 struct Overlay {
     OverlayKind kind;
@@ -19,6 +19,16 @@ struct Overlay {
     double remaining = 0;   // video countdown, splash time left (double: 900 frames must add up to 15 s)
     bool watched = false;   // a video that ran to its end
     int loginType = 0;
+    // The withdraw page: `name` is its tier (empty: none chosen), `key` the idempotency key of this opening,
+    // `result` the answer's text once it came.
+    std::string key{};
+    bool pending = false;
+    std::string result{};
+};
+
+struct WithdrawRequest {
+    std::string tier;
+    std::string key{};
 };
 
 class Overlays {
@@ -37,6 +47,7 @@ public:
     bool ShowSplash();
     bool ShowPage(const std::string& title);
     bool ShowLogin(int loginType);
+    bool ShowWithdraw(const std::string& tier, const std::string& key);
     void ShowToast(const std::string& text) { toasts_.push_back({text, kToastSeconds}); }
     void SetBanner(bool shown) { banner_ = shown; }
 
@@ -45,13 +56,19 @@ public:
     enum class AdEnd { Watch, Close, Fail };
     // Ends the video or interstitial that is up: watched to the end, closed now, or failed. False when none.
     bool FinishAd(AdEnd how);
-    bool ClosePage();
+    bool ClosePage();  // a host page or the withdraw page
+    // The withdrawal the withdraw page's confirm asks for; nothing without a page and a tier, or while an
+    // answer is awaited. Every press of one opening carries its key, so the service pays it once.
+    std::optional<WithdrawRequest> ConfirmWithdraw();
+    // The answer's text on the page of `key`, if that page is still up.
+    void WithdrawAnswered(const std::string& key, const std::string& text);
     bool AnswerLogin(bool confirm);
 
     const std::optional<Overlay>& current() const { return current_; }
     bool banner() const { return banner_; }
     std::vector<std::string> toasts() const;
-    // {"kind", "name", "remaining"} of the overlay, or null; plus the banner and toasts.
+    // {"kind", "name", "remaining"} of the overlay (the withdraw page adds "pending" and "result"), or null; plus the banner
+    // and toasts.
     nlohmann::json Describe() const;
 
 private:

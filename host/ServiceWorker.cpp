@@ -48,12 +48,13 @@ ServiceWorker::~ServiceWorker() {
     thread_.join();
 }
 
-void ServiceWorker::Request(std::string method, nlohmann::json args, std::shared_ptr<bridge::RequestCallback> callback) {
+void ServiceWorker::Request(std::string method, nlohmann::json args, std::shared_ptr<bridge::RequestCallback> callback,
+                            std::string key) {
+    if (key.empty()) key = RandomId();
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back([this, method = std::move(method), args = std::move(args), callback = std::move(callback)] {
-            Perform(method, args, *callback);
-        });
+        queue_.push_back([this, method = std::move(method), args = std::move(args), callback = std::move(callback),
+                          key = std::move(key)] { Perform(method, args, key, *callback); });
     }
     wake_.notify_one();
 }
@@ -66,6 +67,11 @@ std::string ServiceWorker::UserInfo() const {
 std::string ServiceWorker::GameData() const {
     std::lock_guard lock(mutex_);
     return gameData_;
+}
+
+std::string ServiceWorker::AccountTicket() const {
+    std::lock_guard lock(mutex_);
+    return accountTicket_;
 }
 
 void ServiceWorker::Run() {
@@ -98,9 +104,10 @@ std::optional<TransportError> ServiceWorker::EnsureLogin() {
     return error;
 }
 
-void ServiceWorker::Perform(const std::string& method, const nlohmann::json& args, bridge::RequestCallback& callback) {
+void ServiceWorker::Perform(const std::string& method, const nlohmann::json& args, const std::string& key,
+                            bridge::RequestCallback& callback) {
     if (const auto error = EnsureLogin()) return callback.onFailed(true, error->code, error->text);
-    const ServiceReply reply = transport_->Call(method, args, RandomId());
+    const ServiceReply reply = transport_->Call(method, args, key);
     // The removed player's session is over; the device's next login makes a new player.
     const auto* answer = std::get_if<service::Answer>(&reply);
     if (method == "requestClearUser" && answer && answer->status == 0) loggedIn_ = false;
@@ -118,9 +125,11 @@ void ServiceWorker::Refresh() {
     };
     auto user = payload("getUserInfo");
     auto game = payload("getGameData");
+    auto ticket = payload("getAccountTicket");
     std::lock_guard lock(mutex_);
     if (user) userInfo_ = std::move(*user);
     if (game) gameData_ = std::move(*game);
+    if (ticket) accountTicket_ = nlohmann::json::parse(*ticket).value("ticket", "");
 }
 
 }  // namespace host

@@ -27,18 +27,23 @@ public:
     ServiceWorker(const ServiceWorker&) = delete;
     ServiceWorker& operator=(const ServiceWorker&) = delete;
 
-    // `args` by name; the answer comes later, from the worker thread.
-    void Request(std::string method, nlohmann::json args, std::shared_ptr<bridge::RequestCallback> callback);
+    // `args` by name; the answer comes later, from the worker thread. `key`: the idempotency key; empty, a
+    // fresh one.
+    void Request(std::string method, nlohmann::json args, std::shared_ptr<bridge::RequestCallback> callback,
+                 std::string key = "");
 
     // The answers' payload texts as last fetched; empty until the first fetch.
     std::string UserInfo() const;
     std::string GameData() const;
+    // The player's account-service ticket as last fetched (fetched with the snapshots); empty until then.
+    std::string AccountTicket() const;
 
 private:
     void Run();
     // Logs in unless done; what went wrong, or nothing.
     std::optional<TransportError> EnsureLogin();
-    void Perform(const std::string& method, const nlohmann::json& args, bridge::RequestCallback& callback);
+    void Perform(const std::string& method, const nlohmann::json& args, const std::string& key,
+                 bridge::RequestCallback& callback);
     void Refresh();
 
     TransportMaker makeTransport_;
@@ -50,7 +55,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
-    std::string userInfo_, gameData_;
+    std::string userInfo_, gameData_, accountTicket_;
 
     std::thread thread_;  // last: starts once the rest is ready
 };

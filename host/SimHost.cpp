@@ -40,6 +40,23 @@ nlohmann::json NamedArgs(const std::string& method, const bridge::Args& args) {
     return named;
 }
 
+// The host's own game-service methods: the game never reaches them through the host.
+bool HostOnly(const std::string& method) {
+    return method == "getAccountTicket" || method == "reportVideo" || method == "withdraw";
+}
+
+// A request of the host's own, its outcome handed to the functions given.
+struct Outcome : bridge::RequestCallback {
+    std::function<void(const std::string& data)> success;
+    std::function<void(const std::string& msg)> failure;
+    void onSuccess(const std::string& data, int, const std::string&) override {
+        if (success) success(data);
+    }
+    void onFailed(bool, int, const std::string& msg) override {
+        if (failure) failure(msg);
+    }
+};
+
 }  // namespace
 
 SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool> redVersion) {
@@ -50,6 +67,7 @@ SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool>
         engine::MainThread::Post([=] { engine::SendMessage(object, method, text); });
     };
     c.pause = [](bool paused) { engine::MainThread::Post([paused] { engine::BroadcastApplicationPause(paused); }); };
+    c.post = [](std::function<void()> work) { engine::MainThread::Post(std::move(work)); };
     c.clock = UnixMillis;
     c.random = [rng = std::make_shared<std::mt19937_64>(std::random_device{}())] {
         return std::uniform_real_distribution<double>(0, 1)(*rng);
@@ -59,11 +77,45 @@ SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool>
 
 SimHost::SimHost(Config config)
     : config_(std::move(config)),
-      overlays_(config_.send, config_.pause),
+      overlays_([this](const std::string& object, const std::string& method,
+                       const std::string& text) { SendAndReport(object, method, text); },
+                config_.pause),
       events_((std::filesystem::path(config_.dataDir) / "events.jsonl").string(), config_.clock),
       service_(std::move(config_.service), (std::filesystem::path(config_.dataDir) / "device-id").string()) {}
 
 SimHost::~SimHost() = default;
+
+// A video watched to its end is reported to the service as the host sees it, so the count of watched videos
+// never rests on what the game says.
+void SimHost::SendAndReport(const std::string& object, const std::string& method, const std::string& text) {
+    if (method == "OnAdShowEnd" && text == "Video") {
+        auto report = std::make_shared<Outcome>();
+        report->failure = [](const std::string& msg) { engine::LogF("host: a watched video was not reported: {}", msg); };
+        service_.Request("reportVideo", nlohmann::json::object(), std::move(report));
+    }
+    config_.send(object, method, text);
+}
+
+bool SimHost::ConfirmWithdraw() {
+    const auto request = overlays_.ConfirmWithdraw();
+    if (!request) return false;
+    const auto show = [this, key = request->key, alive = std::weak_ptr<int>(alive_)](const std::string& text) {
+        if (config_.post)
+            config_.post([this, key, alive, text] {
+                if (alive.lock()) overlays_.WithdrawAnswered(key, text);
+            });
+    };
+    auto outcome = std::make_shared<Outcome>();
+    outcome->success = [this, show](const std::string& data) {
+        const auto answer = nlohmann::json::parse(data, nullptr, false);
+        if (answer.is_object() && answer.contains("money") && answer["money"].is_number())
+            config_.send("PlatformManager", "OnWithdrawSuccess", fmt::format("{}", answer["money"].get<double>()));
+        show("提现成功");
+    };
+    outcome->failure = show;
+    service_.Request("withdraw", {{"degree", request->tier}, {"type", "cash"}}, std::move(outcome), request->key);
+    return true;
+}
 
 void SimHost::Record(const std::string& className, const std::string& method, const bridge::Args& args) {
     nlohmann::json argList = nlohmann::json::array();
@@ -97,6 +149,7 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
     if (method == "getData") {
         nlohmann::json data = ReadHostData(HostDataPath(), config_.redVersion).data;
         for (const auto& [k, v] : setData_.items()) data[k] = v;
+        if (std::string ticket = service_.AccountTicket(); !ticket.empty()) data["kAccountTicket"] = ticket;
         return data.dump();
     }
     if (method == "setData") {
@@ -105,11 +158,13 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
     }
     // The host pages, each a full-screen overlay with a way back.
     static const std::map<std::string, std::string> kPages = {
-        {"showUserAgreement", "用户协议"}, {"showPrivacyPolicy", "隐私政策"}, {"goWithdraw", "提现"},
+        {"showUserAgreement", "用户协议"}, {"showPrivacyPolicy", "隐私政策"},
         {"goSignIn", "签到"},              {"goGM", "测试页"},               {"goComment", "应用评分"},
         {"goGameCenter", "游戏中心"}};
     if (auto page = kPages.find(method); page != kPages.end()) {
         overlays_.ShowPage(args.empty() ? page->second : page->second + " " + Text(args, 0));
+    } else if (method == "goWithdraw") {
+        overlays_.ShowWithdraw(Text(args, 0), fmt::format("withdraw-{}-{}", config_.clock(), ++withdrawPages_));
     } else if (method == "login") {
         overlays_.ShowLogin(Int(args, 0));
     } else if (method == "showToast") {
@@ -151,7 +206,9 @@ void SimHost::ShowAd(const std::string& type) {
 void SimHost::CallObject(const std::string& className, const std::string& method, const bridge::Args& args,
                          std::shared_ptr<bridge::RequestCallback> callback) {
     Record(className, method, args);
-    if (callback) service_.Request(method, NamedArgs(method, args), std::move(callback));
+    if (!callback) return;
+    if (HostOnly(method)) return callback->onFailed(false, 3, "不支持的请求");
+    service_.Request(method, NamedArgs(method, args), std::move(callback));
 }
 
 }  // namespace host

@@ -27,6 +27,7 @@ public:
         EventLog::Clock clock;
         std::function<double()> random;  // uniform in [0, 1), for video load failures
         TransportMaker service;  // none: every game-service request fails
+        std::function<void(std::function<void()>)> post;  // runs work on the main loop
     };
     // The real wiring: messages and pauses go to the main loop, the wall clock, a seeded random draw.
     static Config MainLoopConfig(std::string dataDir, std::optional<bool> redVersion);
@@ -39,6 +40,10 @@ public:
                     std::shared_ptr<bridge::RequestCallback> callback) override;
 
     Overlays& overlays() { return overlays_; }
+    // The withdraw page's confirm: the withdrawal of its tier on the service's worker. On success the
+    // page shows it and "PlatformManager" gets "OnWithdrawSuccess" with the new balance in yuan; a refusal
+    // shows its text. False when the page cannot confirm now.
+    bool ConfirmWithdraw();
     EventLog& events() { return events_; }
     // {"class", "method", "args"} of every call since the last take (the newest kMaxCalls).
     static constexpr std::size_t kMaxCalls = 1000;
@@ -50,6 +55,7 @@ private:
     void ShowVideo();
     void ShowAd(const std::string& type);
     void Record(const std::string& className, const std::string& method, const bridge::Args& args);
+    void SendAndReport(const std::string& object, const std::string& method, const std::string& text);
     std::string HostDataPath() const;
 
     Config config_;
@@ -57,6 +63,8 @@ private:
     EventLog events_;
     nlohmann::json setData_ = nlohmann::json::object();
     std::vector<nlohmann::json> calls_;
+    int withdrawPages_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>();  // work posted to the main loop checks it
     ServiceWorker service_;
 };
 

@@ -59,9 +59,10 @@ TEST_F(SimHostTest, HostPagesOpenOneAtATime) {
     SimHost h = Make();
     const std::string cls = "com.veltro.helper.PlatformHelper";
     h.CallStatic(cls, "goWithdraw", {std::string("w1")});
-    EXPECT_EQ(h.overlays().current()->name, "提现 w1");
+    EXPECT_EQ(h.overlays().current()->kind, host::OverlayKind::Withdraw);
+    EXPECT_EQ(h.overlays().current()->name, "w1");
     h.CallStatic(cls, "goSignIn", {});
-    EXPECT_EQ(h.overlays().current()->name, "提现 w1");  // refused while the first is up
+    EXPECT_EQ(h.overlays().current()->name, "w1");  // refused while the first is up
     EXPECT_TRUE(h.overlays().ClosePage());
     h.CallStatic(cls, "showToast", {std::string("已复制")});
     h.CallStatic(cls, "doBilling", {std::string("gem1")});
