@@ -9,6 +9,7 @@
 #include "host/HostView.h"
 #include "host/SimHost.h"
 #include "platform/AndroidHelper.h"
+#include "service/server/BackgroundServer.h"
 
 namespace {
 std::unique_ptr<host::SimHost>& Installed() {
@@ -17,13 +18,28 @@ std::unique_ptr<host::SimHost>& Installed() {
     return installed;
 }
 
-host::TransportMaker GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl) {
-    if (!serviceUrl.empty()) return [serviceUrl] { return host::MakeHttpTransport(serviceUrl); };
+// The account service of the run: the embedded one's server, or the --service URL's.
+struct AccountService {
+    std::unique_ptr<service::BackgroundServer> embedded;
+    std::string url;
+};
+AccountService& Accounts() {
+    static AccountService accounts;
+    static const engine::ResetHook hook{[] { accounts = {}; }};
+    return accounts;
+}
+
+service::Options EmbeddedService(const std::string& dataDir) {
     service::Options options;
     options.dbPath = (std::filesystem::path(dataDir) / "service.db").string();
     options.economyPath = (std::filesystem::path(engine::Assets::root()) / "service.json").string();
     options.log = [](const std::string& line) { engine::Log(line); };
-    return [options] { return host::MakeEmbeddedTransport(options); };
+    return options;
+}
+
+host::TransportMaker GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl) {
+    if (!serviceUrl.empty()) return [serviceUrl] { return host::MakeHttpTransport(serviceUrl); };
+    return [options = EmbeddedService(dataDir)] { return host::MakeEmbeddedTransport(options); };
 }
 }  // namespace
 
@@ -33,6 +49,20 @@ void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, 
     Installed() = std::make_unique<host::SimHost>(std::move(config));
     game::AndroidHelper::Install(Installed().get());
     host::HostView::Create(*Installed());
+    // The embedded account service speaks HTTP on the loopback too, so the game's client really talks HTTP;
+    // it shares the game service's storage, and so its ledger.
+    Accounts() = {};
+    if (serviceUrl.empty()) Accounts().embedded = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir));
+    else Accounts().url = serviceUrl + "/account";
+}
+
+std::string AccountServiceUrl() {
+    AccountService& a = Accounts();
+    if (a.url.empty() && a.embedded) {
+        const std::string base = a.embedded->Url();
+        if (!base.empty()) a.url = base + "/account";
+    }
+    return a.url;
 }
 
 host::SimHost* InstalledSimHost() { return Installed().get(); }

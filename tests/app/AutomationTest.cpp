@@ -1,9 +1,11 @@
 // Scripts drive the real game through the pointer path, as the headless automation does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "app/Host.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
+#include "host/SimHost.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
@@ -19,7 +22,9 @@
 #include "game/GameManager.h"
 #include "game/UserGameDataManager.h"
 #include "platform/AdManager.h"
+#include "platform/PlatformHelper.h"
 #include "platform/PlatformManager.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -375,6 +380,37 @@ TEST_F(HostScript, ALoginIsAnsweredOnlyWhenConfirmed) {
         const Logins expected = answer == std::string("confirm") ? Logins{{game::LoginType::ALIPAY, "sim-user-1"}} : Logins{};
         EXPECT_EQ(logins, expected);
     }
+}
+
+// The host's withdraw page, set up through the service beside the host's own on the same storage: the
+// confirm pays the tier, the page says so, and the game's platform manager gets the new balance.
+TEST_F(HostScript, TheWithdrawPagePaysTheTierAndTheGameGetsTheNewBalance) {
+    Started();
+    std::string device;
+    for (int i = 0; i < 400 && device.size() != 36; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ifstream(dir_ / "device-id") >> device;
+    }
+    service::Options options;
+    options.dbPath = (dir_ / "service.db").string();
+    options.log = [](const std::string&) {};
+    options.testHooks = true;
+    {
+        service::GameService beside(options);
+        ASSERT_EQ(beside.Handle(beside.Login(device), "testCredit", {{"milli", 1000}}, "").status, 0);
+    }
+    std::vector<float> balances;
+    game::PlatformEvent::withdrawSuccessEvent.Add([&](float b) { balances.push_back(b); });
+    game::CpPlatformHelper::instance->GoWithdraw("1");  // 0.3 yuan, no requirements
+    auto out = Run({{{"do", "dump"}}, {{"do", "host"}, {"page", "confirm"}}});
+    ASSERT_EQ(out.size(), 1u) << json(out).dump();
+    EXPECT_EQ(out.at(0)["host"]["overlay"]["kind"], "withdraw");
+    for (int i = 0; i < 400 && balances.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine::Loop::Frame(1.f / 60);
+    }
+    EXPECT_EQ(balances, std::vector<float>{0.7f});
+    EXPECT_EQ(InstalledSimHost()->overlays().Describe()["overlay"]["result"], "提现成功");
 }
 
 // A data directory the game may read but not write (as root, the child runs as an unprivileged user):
