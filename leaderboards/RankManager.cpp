@@ -19,6 +19,12 @@ engine::Routine RankManager::RefreshRoutine() {
     }
 }
 
+// The profile may have been saved earlier in this same quit: it is saved again with the rank.
+void RankManager::OnApplicationQuit() {
+    UpdatePreRank();
+    UserGameDataManager::Instance()->Save();
+}
+
 void RankManager::UpdateMyRank() {
     _myRank = CpDataManager::Instance()->GetMyRank(RankType::WEEKLY);
     if (PreRank() == 0) PreRank() = _myRank->sort;

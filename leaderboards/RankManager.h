@@ -25,7 +25,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnApplicationQuit() override { UpdatePreRank(); }
+    void OnApplicationQuit() override;
 
 private:
     engine::Routine RefreshRoutine();

@@ -1,6 +1,7 @@
 // Scripts drive the real game through the pointer path, as the headless automation does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -163,6 +164,16 @@ TEST_F(Script, EachBadCommandIsOneErrorLineThatChangesNothing) {
     for (const char* key : {"frame", "board", "tray", "save", "user"}) EXPECT_EQ(before[key], after[key]) << key;
 }
 
+TEST_F(Script, WithoutAHostTheDumpShowsNoRequestsAndTheBestScoreFollowsTheGame) {
+    auto script = LastPut();
+    script.push_back({{"do", "dump"}});
+    auto out = Run(script);
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    EXPECT_EQ(out[0]["net"], json::parse(R"({"inFlight":[],"last":[]})"));
+    EXPECT_EQ(out[0]["cp"]["game"]["bestScore"], out[0]["save"]["curScore"]);
+    EXPECT_GT(out[0]["save"]["curScore"].get<int>(), 0);
+}
+
 TEST_F(Script, ATrayBeforeTheBoardIsLaidIsAnError) {
     std::stringstream in(R"({"do":"frames","n":1})" "\n" R"({"do":"settray","slots":[{"id":1,"color":0}]})" "\n"),
         out;
@@ -221,6 +232,23 @@ TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
     EXPECT_EQ(keys.size(), 12u);
     EXPECT_EQ(out[0]["tracked"], json(std::vector<json>(lines.begin(), lines.begin() + 3)));  // the dump saw them as written
     EXPECT_EQ(out[1]["tracked"], json::array());
+}
+
+TEST_F(HostScript, TheDumpListsTheGameServiceRequestsAndHowTheyEnded) {
+    auto out = Run({{{"do", "wait"}, {"s", 0.5}}, {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u);
+    const json& net = out[0]["net"];
+    EXPECT_EQ(net["inFlight"], json::array());
+    std::vector<std::string> methods;
+    for (const json& r : net["last"]) {
+        methods.push_back(r["method"]);
+        EXPECT_TRUE(r["result"] == "ok" || r["result"] == "failed") << r;
+        EXPECT_TRUE(r["status"].is_number_integer()) << r;
+    }
+    // Start-up asks for the leaderboards, the game for its configuration (answered in either order).
+    std::sort(methods.begin(), methods.end());
+    EXPECT_EQ(methods, (std::vector<std::string>{"requestGameInfo", "requestRankData"}));
+    for (const char* key : {"info", "game", "onceGameData"}) EXPECT_TRUE(out[0]["cp"][key].is_object()) << key;
 }
 
 TEST_F(HostScript, TheGameInterstitialIsUpUntilClosedAndBlocksPuts) {

@@ -1,6 +1,7 @@
 // The own weekly rank against the one the player was last shown.
 #include <gtest/gtest.h>
 
+#include "engine/store/SaveFile.h"
 #include "game/UserGameDataManager.h"
 #include "leaderboards/RankManager.h"
 #include "tests/net/game_service/ServiceFixture.h"
@@ -65,6 +66,17 @@ TEST_F(OwnRank, TheRankIsTakenOnTheFirstFrameAndThenEveryMinuteOfRealTime) {
     engine::Loop::Frame(1.f / 60);
     EXPECT_EQ(ranks().myRank()->sort, 8);
     EXPECT_EQ(ranks().GetMyRankStatus(), RankStatus::UP);
+}
+
+TEST_F(OwnRank, QuittingKeepsTheCurrentRankAsTheOneShown) {
+    preRank() = 12;
+    OnBoardAt(9);
+    ranks().UpdateMyRank();
+    engine::Loop::Quit();
+    Frame();
+    const auto stored = engine::SaveFile::LoadRecord<UserGameData>(UserGameDataManager::Key());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->preRank, 9);
 }
 
 }  // namespace
