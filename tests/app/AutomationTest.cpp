@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
+#include "net/game_service/CpRequestLog.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 
@@ -235,7 +237,13 @@ TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
 }
 
 TEST_F(HostScript, TheDumpListsTheGameServiceRequestsAndHowTheyEnded) {
-    auto out = Run({{{"do", "wait"}, {"s", 0.5}}, {{"do", "dump"}}});
+    // The host answers from its worker threads in their own time.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (game::CpRequestLog::Describe()["last"].size() < 2 && std::chrono::steady_clock::now() < limit) {
+        engine::Loop::Frame(1.f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    auto out = Run({{{"do", "dump"}}});
     ASSERT_EQ(out.size(), 1u);
     const json& net = out[0]["net"];
     EXPECT_EQ(net["inFlight"], json::array());
