@@ -202,9 +202,15 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
 class HostScript : public Script {
 protected:
     bool WithHost() const override { return true; }
-    // The launch has wired the host helpers and the game has started.
+    // The launch has wired the host helpers, the game has started and the host has answered the game
+    // service's start-up requests (from its worker threads, in their own time).
     static void Started() {
         for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game::CpRequestLog::Describe()["last"].size() < 2 && std::chrono::steady_clock::now() < limit) {
+            engine::Loop::Frame(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     std::vector<json> EventLines() {
         std::ifstream in(dir_ / "events.jsonl");
@@ -237,12 +243,7 @@ TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
 }
 
 TEST_F(HostScript, TheDumpListsTheGameServiceRequestsAndHowTheyEnded) {
-    // The host answers from its worker threads in their own time.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (game::CpRequestLog::Describe()["last"].size() < 2 && std::chrono::steady_clock::now() < limit) {
-        engine::Loop::Frame(1.f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Started();
     auto out = Run({{{"do", "dump"}}});
     ASSERT_EQ(out.size(), 1u);
     const json& net = out[0]["net"];
