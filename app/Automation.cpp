@@ -36,6 +36,8 @@
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
+#include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpRequestLog.h"
 
 namespace {
 
@@ -386,6 +388,9 @@ nlohmann::ordered_json DumpState() {
     state["user"] = json(game::UserGameDataManager::Instance()->data);
     state["course"] = CourseState();
     state["popups"] = Popups();
+    const game::CpDataManager& cp = *game::CpDataManager::Instance();
+    state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
+    state["net"] = game::CpRequestLog::Describe();
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

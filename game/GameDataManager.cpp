@@ -8,7 +8,9 @@
 #include "game/GameExtension.h"
 #include "game/SettingsAssets.h"
 #include "game/UserGameDataManager.h"
+#include "leaderboards/RankManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpHttpRequest.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackManager.h"
 #include "screens/PassBorderUI.h"
@@ -113,9 +115,21 @@ void GameDataManager::OnGameFail(bool isRevialGiveup) {
 
 void GameDataManager::RecordTheTop(bool isUpload) {
     GameData& best = CpDataManager::Instance()->data.game;
-    const int score = Data().curScore;
+    const GameSaveData& save = Data();
+    const int score = save.curScore;
+    if (isUpload)
+        CpHttpRequest::Instance()->RequestUploadScore(score, kEndOfGameScore, static_cast<int>(duration), save.step,
+                                                      save.totalCrush);
     if (score > best.bestScore) best.bestScore = score;
-    if (score > best.weekBest && isUpload) best.weekBest = score;
+    if (score > best.weekBest && isUpload) {
+        best.weekBest = score;
+        // The service ranks the upload first; the rank manager outlives this scene.
+        RankManager* rank = RankManager::Instance();
+        rank->Invoke([rank] {
+            rank->SetUpdateLeaderboardNow(true);
+            rank->UpdateMyRank();
+        }, kRankRefreshDelay);
+    }
     UserGameDataManager::Instance()->Save();
 }
 

@@ -15,6 +15,8 @@
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpHttpRequest.h"
+#include "net/game_service/GameInfoResponse.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
 #include "screens/ExitGameBoard.h"
@@ -26,6 +28,10 @@ void GameManager::Awake() {
     if (TamoFramework::AdaptationManager* m = TamoFramework::AdaptationManager::inst.get()) m->onScreenResize();
     inst = this;
 }
+
+void GameManager::OnEnable() { GameInfoResponse::onGameInfoResponse.Add([this] { OnGameInfoResponse(); }, this); }
+
+void GameManager::OnDisable() { GameInfoResponse::onGameInfoResponse.Remove(static_cast<const void*>(this)); }
 
 void GameManager::Start() {
     // The store has logged why it cannot save; the player is told once that nothing will be kept.
@@ -50,8 +56,11 @@ void GameManager::Inits() {
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
     if (CourseManager* course = CourseManager::Instance()) course->Inits();
-    // No game service is reached from here yet: the configuration is taken as answered.
-    OnGameInfoResponse();
+    // On a device the game configuration's answer goes on; elsewhere there is none to wait for.
+    if (PlatformManager::IsMobile())
+        CpHttpRequest::Instance()->RequestGameInfo();
+    else
+        OnGameInfoResponse();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

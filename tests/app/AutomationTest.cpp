@@ -1,9 +1,11 @@
 // Scripts drive the real game through the pointer path, as the headless automation does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
 #include "game/UserGameDataManager.h"
+#include "net/game_service/CpRequestLog.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 
@@ -230,6 +233,16 @@ TEST_F(NewPlayerScript, TheTutorialIsPlayedAndReportedThroughTheScript) {
     EXPECT_EQ(out[4]["save"]["curScore"], 0);
 }
 
+TEST_F(Script, WithoutAHostTheDumpShowsNoRequestsAndTheBestScoreFollowsTheGame) {
+    auto script = LastPut();
+    script.push_back({{"do", "dump"}});
+    auto out = Run(script);
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    EXPECT_EQ(out[0]["net"], json::parse(R"({"inFlight":[],"last":[]})"));
+    EXPECT_EQ(out[0]["cp"]["game"]["bestScore"], out[0]["save"]["curScore"]);
+    EXPECT_GT(out[0]["save"]["curScore"].get<int>(), 0);
+}
+
 TEST_F(Script, ATrayBeforeTheBoardIsLaidIsAnError) {
     std::stringstream in(R"({"do":"frames","n":1})" "\n" R"({"do":"settray","slots":[{"id":1,"color":0}]})" "\n"),
         out;
@@ -256,9 +269,15 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
 class HostScript : public Script {
 protected:
     bool WithHost() const override { return true; }
-    // The launch has wired the host helpers and the game has started.
+    // The launch has wired the host helpers, the game has started and the host has answered the game
+    // service's start-up requests (from its worker threads, in their own time).
     static void Started() {
         for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game::CpRequestLog::Describe()["last"].size() < 2 && std::chrono::steady_clock::now() < limit) {
+            engine::Loop::Frame(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     std::vector<json> EventLines() {
         std::ifstream in(dir_ / "events.jsonl");
@@ -288,6 +307,24 @@ TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
     EXPECT_EQ(keys.size(), 12u);
     EXPECT_EQ(out[0]["tracked"], json(std::vector<json>(lines.begin(), lines.begin() + 3)));  // the dump saw them as written
     EXPECT_EQ(out[1]["tracked"], json::array());
+}
+
+TEST_F(HostScript, TheDumpListsTheGameServiceRequestsAndHowTheyEnded) {
+    Started();
+    auto out = Run({{{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u);
+    const json& net = out[0]["net"];
+    EXPECT_EQ(net["inFlight"], json::array());
+    std::vector<std::string> methods;
+    for (const json& r : net["last"]) {
+        methods.push_back(r["method"]);
+        EXPECT_TRUE(r["result"] == "ok" || r["result"] == "failed") << r;
+        EXPECT_TRUE(r["status"].is_number_integer()) << r;
+    }
+    // Start-up asks for the leaderboards, the game for its configuration (answered in either order).
+    std::sort(methods.begin(), methods.end());
+    EXPECT_EQ(methods, (std::vector<std::string>{"requestGameInfo", "requestRankData"}));
+    for (const char* key : {"info", "game", "onceGameData"}) EXPECT_TRUE(out[0]["cp"][key].is_object()) << key;
 }
 
 TEST_F(HostScript, TheGameInterstitialIsUpUntilClosedAndBlocksPuts) {
