@@ -10,6 +10,7 @@
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackManager.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -68,6 +69,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
             ++save.reliveTimes;
             SetGameProcess(GameProcess::Revival);
             GameExtension::PlaySound(SoundType::game_over);  // the revival screen that follows is not built yet
+            if (GameUIManager* hud = GameUIManager::inst.get()) hud->SetShowTips(GameShowTipsType::Over);
             return;
         }
     }
@@ -76,10 +78,11 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
     OnGameFail(isRevialGiveup);
 }
 
-void GameDataManager::OnGameFail(bool /*isRevialGiveup*/) {
+void GameDataManager::OnGameFail(bool isRevialGiveup) {
     const GameSaveData& save = Data();
     engine::LogF("当前积分{}", save.curScore);
     RecordTheTop(true);
+    if (GameUIManager* hud = GameUIManager::inst.get(); hud && !isRevialGiveup) hud->SetShowTips(GameShowTipsType::Over);
     GameTrackHelper::TotalGame(1);
     GameTrackHelper::GameOver({.duration = static_cast<int>(duration),
                                .step = save.step,

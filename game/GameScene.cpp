@@ -10,6 +10,7 @@
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
+#include "screens/GameUITemplates.h"
 
 namespace game {
 
@@ -54,6 +55,8 @@ void BuildGame() {
 
     if (!engine::FindObjectOfType<UserOperationManager>())
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
+
+    BuildGameUI(cam);
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

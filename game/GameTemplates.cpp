@@ -13,6 +13,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "screens/GameUITemplates.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ void RegisterGameTemplates() {
     RegisterCrushEffects();
     RegisterTouchFeedback();
     RegisterHabitChoose();
+    RegisterGameUITemplates();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

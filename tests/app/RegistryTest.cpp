@@ -22,7 +22,9 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     auto* res = ResManager::Instance();
 
     std::vector<std::string> templates{"Block", "Square", "BlockGroup", "HabitChoose",
-                                       game::UserOperationManager::kTouchTemplate};
+                                       game::UserOperationManager::kTouchTemplate, "CrushScore", "CrushCombo",
+                                       "RefreshTopAnim", "RefreshWeeklyTopAnim", "refreshIcon", "RedEnvelope",
+                                       "RedPack"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
