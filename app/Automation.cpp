@@ -30,6 +30,7 @@
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
+#include "screens/GameUIManager.h"
 
 namespace {
 
@@ -324,6 +325,10 @@ nlohmann::ordered_json DumpState() {
     state["tray"] = tray;
     state["save"] = json(game::GameSaveDataManager::Instance()->data);
     state["user"] = json(game::UserGameDataManager::Instance()->data);
+    if (game::GameUIManager* hud = game::GameUIManager::inst.get())
+        state["hud"] = hud->VisibleState();
+    else
+        state["hud"] = nullptr;
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

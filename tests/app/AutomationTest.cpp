@@ -86,6 +86,24 @@ TEST_F(Script, TheWorkedExampleThroughThePointer) {
     EXPECT_EQ(out[1]["save"]["step"], 2);
 }
 
+TEST_F(Script, TheHudDumpShowsTheScoreAndTheRefreshCountThePlayerSees) {
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "set"}, {"user", {{"tutorialStep", 1}, {"refreshItemCnt", 2}}}},
+                    {{"do", "setboard"}, {"board", Board({0, 1, 2, 3})}},
+                    {{"do", "settray"}, {"slots", {{{"id", 17}, {"color", 2}}, nullptr, nullptr}}},
+                    {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 4}},
+                    {{"do", "tap"}, {"name", "refreshButton"}},
+                    {{"do", "wait"}, {"s", 1}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    const json& hud = out[0]["hud"];
+    EXPECT_EQ(hud["score"], "14");
+    EXPECT_EQ(hud["best"], "14");
+    EXPECT_EQ(hud["refreshCount"], "1");
+    EXPECT_EQ(hud["balance"], "0");
+    EXPECT_EQ(hud["entries"], (json{{"cash", true}, {"refresh", true}, {"signIn", true}}));
+}
+
 TEST_F(Script, AGameEndsInOverWhenNothingFits) {
     auto script = LastPut();
     script.push_back({{"do", "dump"}});
