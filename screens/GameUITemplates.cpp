@@ -108,7 +108,7 @@ engine::AnimPlayer* AddAnimPlayer(engine::GameObject* go, engine::ColorTarget* t
 }
 
 engine::AnimPlayer* AddGlowBurst(RectTransform* rt, const char* animation, float fromScale, float toScale) {
-    Image* glow = PanelImage(rt, rt->size().y / 2, kRewardGold, 0.4f);
+    Image* glow = PanelImage(rt, rt->size().y / 2, kRewardGold, 0.25f);
     glow->raycastTarget = false;
     Animation burst;
     burst.name = animation;
