@@ -72,10 +72,10 @@ TEST_F(HudTest, RecordAnimationsPlayOncePerGameAndTheAllTimeOneSuppressesTheWeek
     };
     const Case cases[] = {
         {"first game ever", 0, 0, false, 0, false, false, true},
-        {"all-time record", 100, 50, false, 1, true, false, true},
         {"weekly record only", 500, 50, false, 1, false, true, false},
         {"no weekly best yet", 500, 0, false, 0, false, false, false},
         {"restored game, record already beaten", 100, 50, true, 0, false, false, true},
+        {"all-time record", 100, 50, false, 1, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +105,13 @@ TEST_F(HudTest, RecordAnimationsPlayOncePerGameAndTheAllTimeOneSuppressesTheWeek
         EXPECT_EQ(save().isShowTopScoreAnim, c.allTime || c.savedFlag || c.bestScore == 0);
         EXPECT_EQ(hud().topScore->text(), std::to_string(std::max(c.bestScore, 260)));
     }
+    // A restart puts the record animation away and the new game starts without the badge.
+    hud().refreshTopAnim->gameObject()->SetActive(true);
+    hud().refreshTopAnim->SetAnimation(0, "animation", true);
+    GameManager::inst->Restart();
+    EXPECT_FALSE(Active(hud().refreshTopAnim.get()));
+    EXPECT_EQ(hud().refreshTopAnim->GetCurrent(0), nullptr);
+    EXPECT_FALSE(Active(hud().refreshTopNew.get()));
 }
 
 TEST_F(HudTest, AnEncouragementShowsOncePerGameWithItsLineBreaks) {
