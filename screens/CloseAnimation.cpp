@@ -6,16 +6,6 @@
 
 namespace game {
 
-namespace {
-template <class F>
-void OnParticleStop(engine::Component* self, F act) {
-    auto* effect = self->gameObject()->GetComponent<engine::ParticleEffect>();
-    if (!effect) return;
-    effect->stopAction = engine::ParticleStopAction::Callback;
-    effect->stopped.Add([go = self->gameObject(), act] { act(go); }, self);
-}
-}  // namespace
-
 void CloseAnimation::Awake() {
     if (auto* anim = gameObject()->GetComponent<engine::AnimPlayer>())
         anim->Complete.Add([this](const engine::TrackEntry&) { Close(); }, this);
@@ -30,11 +20,10 @@ void CloseAnimation::Close() {
 }
 
 void CloseParticle::Awake() {
-    OnParticleStop(this, [](engine::GameObject* go) { go->SetActive(false); });
-}
-
-void DestroyParticle::Awake() {
-    OnParticleStop(this, [](engine::GameObject* go) { engine::Destroy(go); });
+    auto* effect = gameObject()->GetComponent<engine::ParticleEffect>();
+    if (!effect) return;
+    effect->stopAction = engine::ParticleStopAction::Callback;
+    effect->stopped.Add([this] { gameObject()->SetActive(false); }, this);
 }
 
 }  // namespace game

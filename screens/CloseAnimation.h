@@ -1,6 +1,6 @@
 #pragma once
-// Effects that clean up after themselves: when their object's animation completes (CloseAnimation) or
-// its particle effect stops (CloseParticle, DestroyParticle) the object is hidden, destroyed or pooled.
+// Effects that clean up after themselves: when their object's animation completes (CloseAnimation) it is
+// hidden, destroyed or pooled; when its particle effect stops (CloseParticle) it is hidden.
 #include "engine/core/Component.h"
 
 namespace game {
@@ -19,11 +19,6 @@ private:
 };
 
 class CloseParticle : public engine::Component {
-protected:
-    void Awake() override;
-};
-
-class DestroyParticle : public engine::Component {
 protected:
     void Awake() override;
 };

@@ -156,6 +156,8 @@ TEST_F(RefreshButtonTest, AnItemIsSpentOnANewTrayAndTheTutorialRefusesIt) {
     EXPECT_TRUE(Active(hud().refreshPar.get()));
     Frame();
     EXPECT_EQ(Played("btn"), 1);
+    Frame(60);
+    EXPECT_FALSE(Active(hud().refreshPar.get())) << "the sparks hide once they have died out";
 
     UserGameDataManager::Instance()->data.tutorialStep = -1;
     TamoFramework::GameTips::TakeShown();
