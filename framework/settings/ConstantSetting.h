@@ -5,6 +5,10 @@
 
 #include "framework/singletons/ScriptableSingleton.h"
 
+namespace base {
+class JsonReader;
+}
+
 namespace TamoFramework {
 
 class ConstantSetting : public ScriptableSingleton<ConstantSetting> {
@@ -15,6 +19,7 @@ public:
     std::string operator[](const std::string& key) const;
 };
 
-void from_json(const nlohmann::json& j, ConstantSetting& s);
+// A constant of the wrong type reads as empty text; the others are kept.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, ConstantSetting& s, const std::string& at);
 
 }  // namespace TamoFramework

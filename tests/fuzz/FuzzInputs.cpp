@@ -9,10 +9,8 @@
 #include "framework/settings/ConstantSetting.h"
 #include "framework/time/TimeManager.h"
 #include "game/GameSaveData.h"
+#include "game/SettingsAssets.h"
 #include "game/UserGameData.h"
-#include "game/rules/BlockGroupDataService.h"
-#include "game/rules/BlockTypeCtrlService.h"
-#include "game/rules/GameSettings.h"
 #include "net/game_service/CpUserData.h"
 #include "rewards/RedEnvelopeConfigService.h"
 
@@ -29,14 +27,11 @@ void Refused(Read read) {
     }
 }
 
-// The settings registry's path: from_json, whose failures are json exceptions it catches.
-template <class T>
-void FromJson(const json& j) {
-    T out;
-    try {
-        j.get_to(out);
-    } catch (const json::exception&) {
-    }
+// The settings registry's path, as the game loads a shipped file.
+template <class... T>
+void AsSettings(std::string_view text) {
+    const std::string copy(text);
+    (TamoFramework::ResManager::ParseSettings<T>(copy, "fuzz"), ...);
 }
 
 template <class T>
@@ -69,17 +64,8 @@ void ReadRecord(std::string_view text) {
 }
 
 void ReadSettings(std::string_view text) {
-    rules::GameSettings game;
-    rules::GameSettings::Parse(text, game);
-    rules::BlockGroupDataService groups;
-    rules::BlockGroupDataService::Parse(text, groups);
-    rules::BlockTypeCtrlService brackets;
-    rules::BlockTypeCtrlService::Parse(text, brackets);
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return;
-    FromJson<TamoFramework::AudioClipSetting>(j);
-    FromJson<TamoFramework::ConstantSetting>(j);
-    FromJson<game::RedEnvelopeConfigService>(j);
+    AsSettings<game::GameSettings, game::BlockGroupDataService, game::BlockTypeCtrlService,
+               game::RedEnvelopeConfigService, TamoFramework::AudioClipSetting, TamoFramework::ConstantSetting>(text);
 }
 
 void ReadDate(std::string_view text) {
