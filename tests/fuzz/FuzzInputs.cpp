@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+#include <string>
+
 #include "app/Automation.h"
 #include "app/ScriptFields.h"
 #include "framework/audio/AudioClipSetting.h"
@@ -13,6 +16,7 @@
 #include "game/UserGameData.h"
 #include "net/game_service/CpUserData.h"
 #include "rewards/RedEnvelopeConfigService.h"
+#include "tests/fuzz/ScriptWorld.h"
 
 namespace fuzz {
 
@@ -42,7 +46,8 @@ void Record(const json& j) {
 }
 }  // namespace
 
-void ReadScriptLine(std::string_view line) {
+namespace {
+void ReadCommandFields(const std::string& line) {
     const json cmd = json::parse(line, nullptr, false);
     if (!cmd.is_object()) return;
     for (const char* key : {"n", "slot", "row", "col", "id", "color", "index"})
@@ -52,6 +57,14 @@ void ReadScriptLine(std::string_view line) {
     for (const char* key : {"board", "slots"}) Refused([&] { script::List(cmd, key, 0, 64); });
     if (auto it = cmd.find("save"); it != cmd.end()) Refused([&] { script::Patched(game::GameSaveData{}, *it, "save"); });
     if (auto it = cmd.find("user"); it != cmd.end()) Refused([&] { script::Patched(game::UserGameData{}, *it, "user"); });
+}
+}  // namespace
+
+void ReadScript(std::string_view text) {
+    std::istringstream lines{std::string(text)};
+    int count = 0;
+    for (std::string line; count < kMaxScriptLines && std::getline(lines, line); ++count) ReadCommandFields(line);
+    RunOnFreshGame(text);
 }
 
 void ReadRecord(std::string_view text) {
