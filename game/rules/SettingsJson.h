@@ -1,23 +1,16 @@
 #pragma once
 // Loading the settings files outside the engine (the simulator, benchmarks, tests): each type reads its
 // object with ReadJson; a wrong value leaves its field at the default and is one line, the rest is read.
-#include <fstream>
-#include <sstream>
+// Defined for the three rules settings types in SettingsJson.cpp, so their users need no JSON header.
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "base/JsonReader.h"
 
 namespace rules::settings {
 
 // Reads `text` into `out`; returns one line per wrong value, each opening with `source`.
 template <class T>
-std::vector<std::string> ParseInto(std::string_view text, T& out, std::string_view source) {
-    base::JsonReader rd(source);
-    if (const auto* root = rd.Root(text)) ReadJson(rd, *root, out, "");
-    return rd.errors();
-}
+std::vector<std::string> ParseInto(std::string_view text, T& out, std::string_view source);
 
 template <class T>
 struct Loaded {
@@ -26,17 +19,6 @@ struct Loaded {
 };
 
 template <class T>
-Loaded<T> LoadFile(const std::string& path, std::string_view typeName) {
-    Loaded<T> r;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = std::string(typeName) + ": cannot read " + path + "; using defaults";
-        return r;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (auto errors = ParseInto(ss.str(), r.value, path); !errors.empty()) r.error = errors.front();
-    return r;
-}
+Loaded<T> LoadFile(const std::string& path, std::string_view typeName);
 
 }  // namespace rules::settings
