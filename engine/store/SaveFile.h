@@ -69,14 +69,13 @@ public:
     // True when the file is read but cannot be written this run (a read-only directory or file).
     static bool ReadOnly();
 
+    static constexpr const char* kSchemaKey = "_schema";
+
 private:
     // The JSON work of LoadRecord and RecordText, compiled once rather than in every record's user.
     static bool LoadFields(std::string_view key, int schemaVersion,
                            const std::function<void(base::JsonReader&, const nlohmann::json&)>& read);
     static std::string StoredText(int schemaVersion, const std::function<void(nlohmann::json&)>& write);
-
-public:
-    static constexpr const char* kSchemaKey = "_schema";
 };
 
 // Scope of one batch.

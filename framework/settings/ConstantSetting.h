@@ -1,5 +1,7 @@
 #pragma once
 // Named constants shipped as a settings asset.
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <string>
 
