@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -26,17 +25,18 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 // On a memory file system where there is one: the store commits (and syncs) on every pause and quit.
+// Removed at exit, after the store and the host, which were made after it, have closed their files.
+struct ScratchDir {
+    fs::path path;
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
 const fs::path& Scratch() {
-    static const fs::path dir = [] {
-        const fs::path shm = "/dev/shm";
-        fs::path d = (fs::is_directory(shm) ? shm : fs::temp_directory_path()) / ("bp-fuzz-" + std::to_string(::getpid()));
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Scratch(), ec);
-        });
-        return d;
-    }();
-    return dir;
+    static const ScratchDir dir{(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                                ("bp-fuzz-" + std::to_string(::getpid()))};
+    return dir.path;
 }
 
 std::string Bounded(const std::string& line) {
@@ -49,17 +49,18 @@ std::string Bounded(const std::string& line) {
 }
 
 void StartFreshGame() {
+    const fs::path& dir = Scratch();  // before the store and the host are made
     engine::ResetWorld();  // also closes the store, so its file can go
     std::error_code ec;
-    fs::remove_all(Scratch(), ec);
-    fs::create_directories(Scratch(), ec);
-    engine::DataDir::Set(Scratch().string());
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    engine::DataDir::Set(dir.string());
     // A screenshot leaves a drawing renderer behind; the next input starts without one again.
     if (engine::RenderSystem::renderer().drawsPixels()) engine::RenderSystem::Install(engine::MakeNullRenderer());
     engine::Random::Seed(1);
     RegisterAll();
     RegisterScenes();
-    InstallSimHost(Scratch().string(), std::nullopt);
+    InstallSimHost(dir.string(), std::nullopt);
     engine::SceneManager::RunScene(LaunchScene());
 }
 
