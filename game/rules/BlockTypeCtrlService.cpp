@@ -35,8 +35,9 @@ void ReadJson(base::JsonReader& rd, const nlohmann::json& root, BlockTypeCtrlSer
     rd.Objects(root, "BlockTypeConfig", at, [&](const nlohmann::json& e, const std::string& path) {
         BlockTypeData& b = out.BlockTypeConfig.emplace_back();
         rd.Int(e, "maxScore", b.maxScore, path);
+        const std::size_t before = rd.failures();
         rd.Field(e, "ratio", b.ratio, path);
-        if (!SplitRatio(b.ratio, entries)) {
+        if (rd.failures() == before && !SplitRatio(b.ratio, entries)) {
             rd.Fail(path + "ratio", "entries must be integers from -1000 to 1000, at most 256 of them");
             b.ratio.clear();
         }

@@ -147,6 +147,7 @@ TEST(SettingsLoader, EachWrongValueIsOneLineNamingThePlace) {
         {R"({"BlockTypeConfig":[{"maxScore":4294967296,"ratio":"1"}]})", "out of range", 1},
         {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"2147483647,1"}]})", "BlockTypeConfig[0].ratio", 1},
         {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"-1001,1"}]})", "BlockTypeConfig[0].ratio", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":5}]})", "BlockTypeConfig[0].ratio: expected a string", 1},
     };
     for (auto& c : brackets) {
         BlockTypeCtrlService out;
