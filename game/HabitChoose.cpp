@@ -81,7 +81,9 @@ void RegisterHabitChoose() {
         root.AddComponent<CanvasGroup>();
         root.AddComponent<engine::Animator>();
         // A dimmed backdrop that also keeps the presses from the board.
-        Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.6f));
+        auto* dim = Fill("Dim", root.transform())->gameObject()->AddComponent<Image>();
+        dim->SetColor(engine::Color(0, 0, 0, 0.6f));
+        dim->backdrop = true;
         RectTransform* panel = Centered("Panel", root.transform(), 0, 0, 600, 500);
         PanelImage(panel, 28, 0x1F2B4D);
         Label(Box("Title", panel, 0, 36, 600, 60), "选择操作方式", 44, engine::Color::white());
