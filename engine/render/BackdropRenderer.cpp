@@ -93,17 +93,14 @@ void BackdropRenderer::MarkBackdrop() {
     if (!Holding()) return;
     holding_ = false;
     const bool same = held_ == reference_;
-    if (same && kept_) {
-        SetInnerClip(std::nullopt);
-        inner_->DrawTexture(*kept_, nullptr,
-                            {0, 0, static_cast<float>(logicalWidth()), static_cast<float>(logicalHeight())}, 0,
-                            Color::white(), FlipNone);
+    if (same && !kept_.empty()) {
+        inner_->RestorePixels(kept_);
         SetInnerClip(clip_);
         ++reused_;
     } else {
         DrawHeld();
-        kept_.reset();
-        if (same) Keep();
+        kept_.clear();
+        if (same) keepable_ = inner_->KeepPixels(kept_);
     }
     std::swap(held_, reference_);
     held_.clear();
@@ -158,18 +155,7 @@ void BackdropRenderer::DrawHeld() {
 void BackdropRenderer::Forget() {
     held_.clear();
     reference_.clear();
-    kept_.reset();
-}
-
-// The backdrop's pixels as a texture copied without blending; given up for good on a backend whose
-// pixels do not come back at logical size (a window's letterboxed output).
-void BackdropRenderer::Keep() {
-    PixelImage pixels;
-    if (!inner_->ReadPixels(pixels) || pixels.width != logicalWidth() || pixels.height != logicalHeight()) {
-        keepable_ = false;
-        return;
-    }
-    kept_ = Texture::Create(std::move(pixels), ScaleMode::Nearest, BlendMode::None);
+    std::vector<std::uint8_t>().swap(kept_);  // a frame's worth of memory
 }
 
 }  // namespace engine

@@ -63,14 +63,13 @@ private:
     void SetInnerClip(const std::optional<IntRect>& clip);
     void DrawHeld();
     void Forget();
-    void Keep();
 
     std::unique_ptr<Renderer> inner_;
     Frame held_, reference_;
-    std::shared_ptr<Texture> kept_;
+    std::vector<std::uint8_t> kept_;  // the backdrop's pixels; empty when none are kept
     std::optional<IntRect> clip_;  // the clip in force, as the calls set it
     bool inFrame_ = false, holding_ = false, markedThisFrame_ = false, holdNext_ = false;
-    bool keepable_ = true;  // false once the backend's pixels cannot be read back at logical size
+    bool keepable_ = true;  // false once the backend has shown it keeps no pixels
     int reused_ = 0;
 };
 
