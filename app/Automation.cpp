@@ -36,6 +36,9 @@
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
+#include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpRequestLog.h"
+#include "screens/GameUIManager.h"
 
 namespace {
 
@@ -387,6 +390,13 @@ nlohmann::ordered_json DumpState() {
     state["user"] = json(game::UserGameDataManager::Instance()->data);
     state["course"] = CourseState();
     state["popups"] = Popups();
+    const game::CpDataManager& cp = *game::CpDataManager::Instance();
+    state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
+    state["net"] = game::CpRequestLog::Describe();
+    if (game::GameUIManager* hud = game::GameUIManager::inst.get())
+        state["hud"] = hud->VisibleState();
+    else
+        state["hud"] = nullptr;
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

@@ -8,11 +8,14 @@
 #include "game/GameExtension.h"
 #include "game/SettingsAssets.h"
 #include "game/UserGameDataManager.h"
+#include "leaderboards/RankManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpHttpRequest.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackManager.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -71,6 +74,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
             save.reliveTimes < reliveMax && PlatformDataHelper::IsRedVersion()) {
             ++save.reliveTimes;
             SetGameProcess(GameProcess::Revival);
+            if (GameUIManager* hud = GameUIManager::inst.get()) hud->SetShowTips(GameShowTipsType::Over);
             _endRoutine = StartRoutine(OfferRevival());
             return;
         }
@@ -95,6 +99,7 @@ void GameDataManager::OnGameFail(bool isRevialGiveup) {
     const GameSaveData& save = Data();
     engine::LogF("当前积分{}", save.curScore);
     RecordTheTop(true);
+    if (GameUIManager* hud = GameUIManager::inst.get(); hud && !isRevialGiveup) hud->SetShowTips(GameShowTipsType::Over);
     _endRoutine = StartRoutine(ShowResult(isRevialGiveup));
     GameTrackHelper::TotalGame(1);
     GameTrackHelper::GameOver({.duration = static_cast<int>(duration),
@@ -113,9 +118,21 @@ void GameDataManager::OnGameFail(bool isRevialGiveup) {
 
 void GameDataManager::RecordTheTop(bool isUpload) {
     GameData& best = CpDataManager::Instance()->data.game;
-    const int score = Data().curScore;
+    const GameSaveData& save = Data();
+    const int score = save.curScore;
+    if (isUpload)
+        CpHttpRequest::Instance()->RequestUploadScore(score, kEndOfGameScore, static_cast<int>(duration), save.step,
+                                                      save.totalCrush);
     if (score > best.bestScore) best.bestScore = score;
-    if (score > best.weekBest && isUpload) best.weekBest = score;
+    if (score > best.weekBest && isUpload) {
+        best.weekBest = score;
+        // The service ranks the upload first; the rank manager outlives this scene.
+        RankManager* rank = RankManager::Instance();
+        rank->Invoke([rank] {
+            rank->SetUpdateLeaderboardNow(true);
+            rank->UpdateMyRank();
+        }, kRankRefreshDelay);
+    }
     UserGameDataManager::Instance()->Save();
 }
 

@@ -11,6 +11,8 @@ namespace game {
 class GameDataManager : public engine::Component {
 public:
     static inline engine::Ref<GameDataManager> inst;
+    static constexpr int kEndOfGameScore = 2;       // the upload's score type at the end of a game
+    static constexpr float kRankRefreshDelay = 1;  // seconds from a new weekly best to the own-rank refresh
 
     static GameProcess gameProcess() { return _gameProcess; }
     static void SetGameProcess(GameProcess p);

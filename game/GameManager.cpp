@@ -15,9 +15,13 @@
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpHttpRequest.h"
+#include "net/game_service/GameInfoResponse.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
 #include "screens/ExitGameBoard.h"
+#include "platform/PlatformDataHelper.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -26,6 +30,10 @@ void GameManager::Awake() {
     if (TamoFramework::AdaptationManager* m = TamoFramework::AdaptationManager::inst.get()) m->onScreenResize();
     inst = this;
 }
+
+void GameManager::OnEnable() { GameInfoResponse::onGameInfoResponse.Add([this] { OnGameInfoResponse(); }, this); }
+
+void GameManager::OnDisable() { GameInfoResponse::onGameInfoResponse.Remove(static_cast<const void*>(this)); }
 
 void GameManager::Start() {
     // The store has logged why it cannot save; the player is told once that nothing will be kept.
@@ -50,8 +58,11 @@ void GameManager::Inits() {
     ++UserGameDataManager::Instance()->data.gameCount;
     if (GameField* field = GameField::inst.get()) field->Init();
     if (CourseManager* course = CourseManager::Instance()) course->Inits();
-    // No game service is reached from here yet: the configuration is taken as answered.
-    OnGameInfoResponse();
+    // On a device the game configuration's answer goes on; elsewhere there is none to wait for.
+    if (PlatformManager::IsMobile())
+        CpHttpRequest::Instance()->RequestGameInfo();
+    else
+        OnGameInfoResponse();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -61,14 +72,24 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() { GameTrackHelper::Track("app_end"); }
 
 void GameManager::OnGameInfoResponse() {
-    if (!GameSaveDataManager::Instance()->data.isSaved)
+    GameUIManager* hud = GameUIManager::inst.get();
+    if (hud) hud->Inits();
+    const GameSaveData& save = GameSaveDataManager::Instance()->data;
+    if (!save.isSaved)
         UserGameDataManager::Instance()->SetRefreshItemCount(CpDataManager::Instance()->onceGameData.refreshItemCnt);
+    if (!UserGameDataManager::Instance()->IsFinishTutorial() || !PlatformDataHelper::IsRedVersion()) return;
+    // The opening red packet, when one is due, comes with the reward screens.
+    if ((save.isShowStartRed || CpDataManager::Instance()->onceGameData.startRedLeft <= 0) && hud) hud->ShowSignIn();
 }
 
 void GameManager::Restart() {
     if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->RecordTheTop(true);
     if (GameField* field = GameField::inst.get()) field->ResetGameField();
     GameSaveDataManager::Instance()->ResetData();
+    if (GameUIManager* hud = GameUIManager::inst.get(); hud && hud->refreshTopAnim) {
+        hud->refreshTopAnim->ClearTrack(0);
+        hud->refreshTopAnim->gameObject()->SetActive(false);
+    }
     Inits();
 }
 

@@ -60,8 +60,9 @@ void HostView::Rebuild() {
     float toastY = -380;
     for (const std::string& text : o.toasts()) {
         RectTransform* toast = Centered("HostToast", root_.get(), 0, toastY, 600, 80);
-        PanelImage(toast, 40, 0x000000, 0.75f);
-        Label(Fill("Label", toast), text, 30, engine::Color::white());
+        // A toast never takes a press: the game under it goes on being played.
+        PanelImage(toast, 40, 0x000000, 0.75f)->raycastTarget = false;
+        Label(Fill("Label", toast), text, 30, engine::Color::white())->raycastTarget = false;
         toastY += 90;
     }
     if (!o.current()) return;

@@ -2,6 +2,7 @@
 
 #include "base/JsonReader.h"
 #include "engine/core/Log.h"
+#include "net/game_service/CpAnswerFields.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/AndroidHelper.h"
 
@@ -16,12 +17,6 @@ bridge::Arg ToArg(const json& v) {
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) return v.get<std::string>();
     return v.dump();  // objects and arrays travel as their text
-}
-
-void Flag(base::JsonReader& r, const json& obj, const char* key, bool& out, const std::string& at) {
-    int v = 0;
-    r.Int(obj, key, v, at);
-    out = v == 1;
 }
 
 // The host's answer of `method`, or nothing when it is empty.
@@ -83,13 +78,13 @@ GameData CpPlatformHelper::GetGameData() {
         r.Field(*root, "totalCash", game.totalCash, "");
         if (const json* red = r.Object(*root, "nuserRed", "")) {
             NuserRedData& n = game.nuserRedData;
-            Flag(r, *red, "isNuserRed", n.isNuserRed, "nuserRed.");
+            ReadFlag(r, *red, "isNuserRed", n.isNuserRed, "nuserRed.");
             r.Field(*red, "amount", n.amount, "nuserRed.");
-            Flag(r, *red, "isAutoGet", n.isAutoGet, "nuserRed.");
+            ReadFlag(r, *red, "isAutoGet", n.isAutoGet, "nuserRed.");
             r.Int(*red, "autoGetTime", n.autoGetTime, "nuserRed.");
-            Flag(r, *red, "isPopDouble", n.isPopDouble, "nuserRed.");
+            ReadFlag(r, *red, "isPopDouble", n.isPopDouble, "nuserRed.");
             r.Int(*red, "doubleAutoGetTime", n.doubleAutoGetTime, "nuserRed.");
-            Flag(r, *red, "isAdForDouble", n.isAdForDouble, "nuserRed.");
+            ReadFlag(r, *red, "isAdForDouble", n.isAdForDouble, "nuserRed.");
         }
     }
     if (!r.ok()) {

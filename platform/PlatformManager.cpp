@@ -8,6 +8,9 @@
 #include "engine/core/Reset.h"
 #include "engine/store/Prefs.h"
 #include "framework/popup/GameTips.h"
+#include "leaderboards/RankManager.h"
+#include "net/game_service/CpDataManager.h"
+#include "net/game_service/CpHttpRequest.h"
 #include "platform/AdManager.h"
 #include "platform/AndroidHelper.h"
 #include "platform/TrackManager.h"
@@ -133,9 +136,9 @@ void AppInit::InitApp() {
     PlatformManager::Instance()->Init(std::make_unique<CpPlatformHelper>());
     AdManager::Instance()->_adHelper = std::make_unique<CpAdHelper>();
     TrackManager::Instance()->_trackHelper = std::make_unique<CpTrackHelper>();
-    // The game-service request object arrives with the game-service client; the player data is read now.
-    CpPlatformHelper::instance->GetUserInfo();
-    CpPlatformHelper::instance->GetGameData();
+    CpHttpRequest::Instance()->Init();
+    CpDataManager::Instance()->GetPlayerData();
+    RankManager::Instance();  // its own-rank refresh runs from now on
     TamoFramework::GameTips::hostToast = [](const std::string& text) { PlatformManager::Instance()->ShowToast(text); };
 }
 

@@ -55,6 +55,7 @@ struct OnceGameReward {
     float moneyMax = 0;
     bool isReach = false;
     std::string withdrawId;
+    BP_RECORD(OnceGameReward, 1, index, score, moneyMax, isReach, withdrawId)
 };
 
 struct OnceGameData {
@@ -77,6 +78,10 @@ struct OnceGameData {
     int perGameReliveMax = 0;
     int closeSettingPopInter = 0;
     bool isShowOnlineRed = false;
+    BP_RECORD(OnceGameData, 1, onceGameRewards, onlineRedLeft, onlineRedMaxMoney, onlineCdEnd, startRedLeft,
+              startRedMaxMoney, isCrushRed, isCrushRedMax, crushTimesForRed, signToday, signFinish, refreshItemCnt,
+              itemVideoLimit, itemNumForVideo, notGetDoubleCrushRedForAd, notGetStartRedForAd, perGameReliveMax,
+              closeSettingPopInter, isShowOnlineRed)
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Scripts drive the real game through the pointer path, as the headless automation does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
 #include "game/UserGameDataManager.h"
+#include "net/game_service/CpRequestLog.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformHelper.h"
 #include "platform/PlatformManager.h"
@@ -99,6 +101,24 @@ TEST_F(Script, TheWorkedExampleThroughThePointer) {
     EXPECT_EQ(out[1]["save"]["step"], 2);
 }
 
+TEST_F(Script, TheHudDumpShowsTheScoreAndTheRefreshCountThePlayerSees) {
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "set"}, {"user", {{"tutorialStep", 1}, {"refreshItemCnt", 2}}}},
+                    {{"do", "setboard"}, {"board", Board({0, 1, 2, 3})}},
+                    {{"do", "settray"}, {"slots", {{{"id", 17}, {"color", 2}}, nullptr, nullptr}}},
+                    {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 4}},
+                    {{"do", "tap"}, {"name", "refreshButton"}},
+                    {{"do", "wait"}, {"s", 1}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    const json& hud = out[0]["hud"];
+    EXPECT_EQ(hud["score"], "14");
+    EXPECT_EQ(hud["best"], "14");
+    EXPECT_EQ(hud["refreshCount"], "1");
+    EXPECT_EQ(hud["balance"], "0");
+    EXPECT_EQ(hud["entries"], (json{{"cash", true}, {"refresh", true}, {"signIn", true}}));
+}
+
 TEST_F(Script, AGameEndsInOverWhenNothingFits) {
     auto script = LastPut();
     script.push_back({{"do", "dump"}});
@@ -120,8 +140,9 @@ TEST_F(Script, PopupsAreDumpedWithTheirShownTextsAndTheResultRestartsAFreshGame)
     script.push_back({{"do", "dump"}});
     auto out = Run(script);
     ASSERT_EQ(out.size(), 2u) << out.front().dump();
+    // A first game: both bests are records.
     const json result = json::parse(R"([{"type":"PassBorderUI","texts":["游戏结束","本局得分","5000","最高分","5000",
-        "本周最高","5000","本次得分超越了<color=yellow>87%</color>玩家！","排行榜","提现进度","0%","领取现金","再来一局"]}])");
+        "新纪录","本周最高","5000","新纪录","恭喜你刷新了纪录！","排行榜","提现进度","0%","领取现金","再来一局"]}])");
     EXPECT_EQ(out[0]["popups"], result);
     EXPECT_EQ(out[1]["popups"], json::parse(R"([{"type":"ExitGameBoard","texts":["退出游戏","确定要退出游戏吗？","继续游戏","退出"]}])"));
     EXPECT_EQ(out[1]["gameProcess"], "Gameing");
@@ -235,6 +256,16 @@ TEST_F(NewPlayerScript, TheTutorialIsPlayedAndReportedThroughTheScript) {
     EXPECT_EQ(out[4]["save"]["curScore"], 0);
 }
 
+TEST_F(Script, WithoutAHostTheDumpShowsNoRequestsAndTheBestScoreFollowsTheGame) {
+    auto script = LastPut();
+    script.push_back({{"do", "dump"}});
+    auto out = Run(script);
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    EXPECT_EQ(out[0]["net"], json::parse(R"({"inFlight":[],"last":[]})"));
+    EXPECT_EQ(out[0]["cp"]["game"]["bestScore"], out[0]["save"]["curScore"]);
+    EXPECT_GT(out[0]["save"]["curScore"].get<int>(), 0);
+}
+
 TEST_F(Script, ATrayBeforeTheBoardIsLaidIsAnError) {
     std::stringstream in(R"({"do":"frames","n":1})" "\n" R"({"do":"settray","slots":[{"id":1,"color":0}]})" "\n"),
         out;
@@ -261,9 +292,15 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
 class HostScript : public Script {
 protected:
     bool WithHost() const override { return true; }
-    // The launch has wired the host helpers and the game has started.
+    // The launch has wired the host helpers, the game has started and the host has answered the game
+    // service's start-up requests (from its worker threads, in their own time).
     static void Started() {
         for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game::CpRequestLog::Describe()["last"].size() < 2 && std::chrono::steady_clock::now() < limit) {
+            engine::Loop::Frame(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     std::vector<json> EventLines() {
         std::ifstream in(dir_ / "events.jsonl");
@@ -293,6 +330,24 @@ TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
     EXPECT_EQ(keys.size(), 12u);
     EXPECT_EQ(out[0]["tracked"], json(std::vector<json>(lines.begin(), lines.begin() + 3)));  // the dump saw them as written
     EXPECT_EQ(out[1]["tracked"], json::array());
+}
+
+TEST_F(HostScript, TheDumpListsTheGameServiceRequestsAndHowTheyEnded) {
+    Started();
+    auto out = Run({{{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u);
+    const json& net = out[0]["net"];
+    EXPECT_EQ(net["inFlight"], json::array());
+    std::vector<std::string> methods;
+    for (const json& r : net["last"]) {
+        methods.push_back(r["method"]);
+        EXPECT_TRUE(r["result"] == "ok" || r["result"] == "failed") << r;
+        EXPECT_TRUE(r["status"].is_number_integer()) << r;
+    }
+    // Start-up asks for the leaderboards, the game for its configuration (answered in either order).
+    std::sort(methods.begin(), methods.end());
+    EXPECT_EQ(methods, (std::vector<std::string>{"requestGameInfo", "requestRankData"}));
+    for (const char* key : {"info", "game", "onceGameData"}) EXPECT_TRUE(out[0]["cp"][key].is_object()) << key;
 }
 
 TEST_F(HostScript, TheGameInterstitialIsUpUntilClosedAndBlocksPuts) {
