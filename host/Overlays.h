@@ -28,7 +28,7 @@ struct Overlay {
 
 struct WithdrawRequest {
     std::string tier;
-    std::string key{};
+    std::string key;
 };
 
 class Overlays {

@@ -11,6 +11,7 @@ constexpr std::size_t kMaxText = 256;
 
 std::string TextMember(const json& envelope, const char* key) {
     const auto it = envelope.find(key);
+    if (it != envelope.end() && it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
     if (it == envelope.end() || !it->is_string() || it->get_ref<const std::string&>().size() > kMaxText)
         return "";
     return it->get<std::string>();

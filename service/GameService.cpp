@@ -8,12 +8,6 @@ namespace {
 constexpr std::size_t kMaxDeviceId = 256;
 }  // namespace
 
-std::optional<PlayerId> ParseUid(const std::string& uid) {
-    if (uid.empty() || uid.size() > 18 || uid.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(uid);
-}
-
 GameService::GameService(Options options) : state_(std::make_unique<ServiceState>(std::move(options))) {}
 GameService::~GameService() = default;
 

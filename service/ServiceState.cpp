@@ -34,6 +34,12 @@ std::string TicketKeyPath(const std::string& dbPath) {
 }
 }  // namespace
 
+std::optional<PlayerId> ParseUid(const std::string& uid) {
+    if (uid.empty() || uid.size() > 18 || uid.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(uid);
+}
+
 ServiceState::ServiceState(Options o)
     : options(std::move(o)),
       log(options.log ? options.log : [](const std::string& line) { std::cerr << line << '\n'; }),
