@@ -65,13 +65,16 @@ void ReadTargets(base::JsonReader& r, const json& root, std::vector<ScoreTarget>
     });
 }
 
-// A withdrawal names its tier by id, so each id names one tier.
+// A withdrawal names its tier by id, and the answer's object lists the tiers in the text order of their ids:
+// so each id follows the one before it in that order.
 void ReadTiers(base::JsonReader& r, const json& root, std::vector<WithdrawTier>& out) {
-    std::set<std::string> ids;
+    std::string before;
     List(r, root, "withdrawTiers", out, "", [&](const json& o, WithdrawTier& t, const std::string& at) {
         r.Field(o, "id", t.id, at);
         if (t.id.empty() || t.id.size() > 64) r.Fail(at + "id", "expected a text of 1 to 64 bytes");
-        if (!ids.insert(t.id).second) r.Fail(at + "id", "repeats an earlier tier's");
+        if (!before.empty() && t.id <= before)
+            r.Fail(at + "id", "does not follow the id before it in text order");
+        before = t.id;
         Milli(r, o, "cashMilli", t.cashMilli, at);
         r.Int(o, "loginDays", t.loginDays, at, 0, kMaxCount);
         r.Int(o, "videos", t.videos, at, 0, kMaxCount);

@@ -166,17 +166,15 @@ Answer Withdraw(Request& r) {
     return Refuse(status::kBadRequest, "请求有误：type 应为 cash 或 rank");
 }
 
+// The cash tiers only: the game lists them in order with rising requirements, and learns its score
+// targets (withdrawable by their withdraw id) from the game service.
 Answer WithdrawConfig(Request& r) {
     json tiers = json::object();
-    const auto add = [&](const std::string& id, std::int64_t milli, int loginDays, int videos, int level) {
-        tiers[id] = {{"cash", Fen(milli)},
-                     {"logindaylimit", loginDays},
-                     {"videonumlimit", videos},
-                     {"levellimit", level}};
-    };
     for (const WithdrawTier& t : r.economy.withdrawTiers)
-        add(t.id, t.cashMilli, t.loginDays, t.videos, t.level);
-    for (const ScoreTarget& t : r.economy.targets) add(t.withdrawId, t.maxMilli, 0, 0, 0);
+        tiers[t.id] = {{"cash", Fen(t.cashMilli)},
+                       {"logindaylimit", t.loginDays},
+                       {"videonumlimit", t.videos},
+                       {"levellimit", t.level}};
     return {status::kDone, "", {{"withdrawConfig", tiers}}};
 }
 

@@ -56,7 +56,7 @@ TEST(Economy, AWrongValueKeepsItsDefaultWithOneLineAndTheRestIsRead) {
          }},
         {R"({"scoreTargets": [{"sort": 1, "score": 10}, {"sort": 1, "score": 20}]})", "scoreTargets[1].sort",
          [](const Economy& e) { EXPECT_EQ(e.targets, defaults.targets); }},
-        {R"({"withdrawTiers": [{"id": "1", "cashMilli": 5}, {"id": "1", "cashMilli": 6}], "game": {"refreshItems": 4}})",
+        {R"({"withdrawTiers": [{"id": "2", "cashMilli": 5}, {"id": "10", "cashMilli": 6}], "game": {"refreshItems": 4}})",
          "withdrawTiers[1].id",
          [](const Economy& e) {
              EXPECT_EQ(e.withdrawTiers, defaults.withdrawTiers);

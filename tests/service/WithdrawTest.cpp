@@ -101,8 +101,10 @@ TEST_F(WithdrawTest, TheGameServicesGrantsAreTheBalanceAWithdrawalSpends) {
 
 TEST_F(WithdrawTest, AScoreTargetIsATierOfOneWithdrawalOnceReached) {
     const json config = Act(token_, "getWithdrawConfig")["withdrawConfig"];
-    EXPECT_EQ(config["score_1000"],
-              (json{{"cash", 30}, {"logindaylimit", 0}, {"videonumlimit", 0}, {"levellimit", 0}}));
+    EXPECT_EQ(config.size(), 7u) << "the cash tiers, in order, without the targets: " << config;
+    EXPECT_EQ(config.begin().key(), "1");
+    EXPECT_EQ(config["3"],
+              (json{{"cash", 10}, {"logindaylimit", 0}, {"videonumlimit", 2}, {"levellimit", 0}}));
     EXPECT_EQ(Withdraw("score_1000", "a")["status"], -4);
     Call(uid_, "requestUploadScore",
          {{"score", 1200}, {"scoreType", 1}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}});
