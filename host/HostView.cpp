@@ -1,6 +1,9 @@
 #include "host/HostView.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -99,7 +102,13 @@ void HostView::Rebuild() {
                   engine::Color::Hex(0xFFD54F));
             SimHost* host = host_;
             if (!cur.name.empty()) Button(panel, "HostConfirm", "确认提现", 0, -140, [host] { host->ConfirmWithdraw(); });
-            Button(panel, "HostClose", "返回", 0, -260, [&overlays] { overlays.ClosePage(); });
+            float y = 0;
+            for (const TierChoice& c : cur.choices) {
+                Button(panel, "HostTier" + c.id, fmt::format("{:g} 元", c.cashFen / 100.0), 0, y,
+                       [&overlays, id = c.id] { overlays.ChooseTier(id); });
+                y -= 100;
+            }
+            Button(panel, "HostClose", "返回", 0, std::min(y - 20, -260.f), [&overlays] { overlays.ClosePage(); });
             break;
         }
         case OverlayKind::Login:

@@ -69,6 +69,22 @@ void Overlays::WithdrawAnswered(const std::string& key, const std::string& text)
     current_->result = text;
 }
 
+void Overlays::OfferTiers(const std::string& key, std::vector<TierChoice> choices) {
+    if (current_ && current_->kind == OverlayKind::Withdraw && current_->key == key && current_->name.empty())
+        current_->choices = std::move(choices);
+}
+
+bool Overlays::ChooseTier(const std::string& id) {
+    if (!current_ || current_->kind != OverlayKind::Withdraw || !current_->name.empty()) return false;
+    for (const TierChoice& c : current_->choices) {
+        if (c.id != id) continue;
+        current_->name = id;
+        current_->choices.clear();
+        return true;
+    }
+    return false;
+}
+
 void Overlays::Tick(double seconds) {
     for (auto& t : toasts_) t.remaining -= seconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.remaining <= 0; });
@@ -121,6 +137,9 @@ nlohmann::json Overlays::Describe() const {
     nlohmann::json overlay = nullptr;
     if (current_) overlay = {{"kind", KindName(current_->kind)}, {"name", current_->name}, {"remaining", current_->remaining}};
     if (current_ && current_->kind == OverlayKind::Withdraw) {
+        nlohmann::json choices = nlohmann::json::array();
+        for (const TierChoice& c : current_->choices) choices.push_back(c.id);
+        overlay["choices"] = choices;
         overlay["pending"] = current_->pending;
         overlay["result"] = current_->result;
     }

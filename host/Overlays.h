@@ -13,14 +13,20 @@ namespace host {
 
 enum class OverlayKind { Video, Interstitial, Splash, Page, Login, Withdraw };
 
+struct TierChoice {
+    std::string id;
+    int cashFen = 0;
+};
+
 struct Overlay {
     OverlayKind kind;
     std::string name;       // the ad type, the page title or the login type's name
     double remaining = 0;   // video countdown, splash time left (double: 900 frames must add up to 15 s)
     bool watched = false;   // a video that ran to its end
     int loginType = 0;
-    // The withdraw page: `name` is its tier (empty: none chosen), `key` the idempotency key of this opening,
-    // `result` the answer's text once it came.
+    // The withdraw page: `name` is its tier (empty: none chosen yet, `choices` offers them), `key` the
+    // idempotency key of this opening, `result` the answer's text once it came.
+    std::vector<TierChoice> choices{};
     std::string key{};
     bool pending = false;
     std::string result{};
@@ -62,12 +68,15 @@ public:
     std::optional<WithdrawRequest> ConfirmWithdraw();
     // The answer's text on the page of `key`, if that page is still up.
     void WithdrawAnswered(const std::string& key, const std::string& text);
+    // The tiers the page of `key` offers while none is chosen; choosing one makes it the page's tier.
+    void OfferTiers(const std::string& key, std::vector<TierChoice> choices);
+    bool ChooseTier(const std::string& id);
     bool AnswerLogin(bool confirm);
 
     const std::optional<Overlay>& current() const { return current_; }
     bool banner() const { return banner_; }
     std::vector<std::string> toasts() const;
-    // {"kind", "name", "remaining"} of the overlay (the withdraw page adds "pending" and "result"), or null; plus the banner
+    // {"kind", "name", "remaining"} of the overlay (the withdraw page adds "choices", "pending" and "result"), or null; plus the banner
     // and toasts.
     nlohmann::json Describe() const;
 

@@ -96,6 +96,23 @@ void SimHost::SendAndReport(const std::string& object, const std::string& method
     config_.send(object, method, text);
 }
 
+// A page opened without a tier offers the service's cash tiers.
+void SimHost::OfferTiers(const std::string& key) {
+    auto outcome = std::make_shared<Outcome>();
+    outcome->success = [this, key, alive = std::weak_ptr<int>(alive_)](const std::string& data) {
+        const auto answer = nlohmann::json::parse(data, nullptr, false);
+        if (!answer.is_object() || !answer.contains("withdrawConfig") || !answer["withdrawConfig"].is_object()) return;
+        std::vector<TierChoice> choices;
+        for (const auto& [id, tier] : answer["withdrawConfig"].items())
+            choices.push_back({id, tier.is_object() ? tier.value("cash", 0) : 0});
+        if (config_.post)
+            config_.post([this, key, alive, choices = std::move(choices)]() mutable {
+                if (alive.lock()) overlays_.OfferTiers(key, std::move(choices));
+            });
+    };
+    service_.Request("getWithdrawConfig", nlohmann::json::object(), std::move(outcome));
+}
+
 bool SimHost::ConfirmWithdraw() {
     const auto request = overlays_.ConfirmWithdraw();
     if (!request) return false;
@@ -164,7 +181,8 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
     if (auto page = kPages.find(method); page != kPages.end()) {
         overlays_.ShowPage(args.empty() ? page->second : page->second + " " + Text(args, 0));
     } else if (method == "goWithdraw") {
-        overlays_.ShowWithdraw(Text(args, 0), fmt::format("withdraw-{}-{}", config_.clock(), ++withdrawPages_));
+        const std::string key = fmt::format("withdraw-{}-{}", config_.clock(), ++withdrawPages_);
+        if (overlays_.ShowWithdraw(Text(args, 0), key) && Text(args, 0).empty()) OfferTiers(key);
     } else if (method == "login") {
         overlays_.ShowLogin(Int(args, 0));
     } else if (method == "showToast") {

@@ -55,6 +55,7 @@ private:
     void ShowVideo();
     void ShowAd(const std::string& type);
     void Record(const std::string& className, const std::string& method, const bridge::Args& args);
+    void OfferTiers(const std::string& key);
     void SendAndReport(const std::string& object, const std::string& method, const std::string& text);
     std::string HostDataPath() const;
 

@@ -30,10 +30,12 @@ const Handler* FindHandler(const std::string& method) {
         {"requestClearUser", {Keying::None, RequestClearUser}},
         {"requestAlipayRtaUser", {Keying::None, RequestAlipayRtaUser}},
         {"requestAlipayRtaUserReward", {Keying::Required, RequestAlipayRtaUserReward}},
-        // The host's own; the simulated host never forwards these from the game.
+        // The host's own (its withdraw page's tiers are open to the game too); the simulated host never
+        // forwards the others from the game.
         {"getAccountTicket", {Keying::None, GetAccountTicket}},
         {"reportVideo", {Keying::Required, ReportVideo}},
         {"withdraw", {Keying::Required, Withdraw}},
+        {"getWithdrawConfig", {Keying::None, WithdrawConfig}},
     };
     return Find(handlers, method);
 }

@@ -117,8 +117,18 @@ TEST_F(WithdrawPageTest, ARefusedWithdrawalShowsItsRuleAndSendsNothing) {
     EXPECT_EQ(Result(), "累计登录天数不够!");
     EXPECT_TRUE(Sent("OnWithdrawSuccess").empty());
     host_->overlays().ClosePage();
+}
+
+TEST_F(WithdrawPageTest, APageOpenedWithoutATierOffersTheServicesTiers) {
     host_->CallStatic(kPlatformClass, "goWithdraw", {std::string("")});
-    EXPECT_FALSE(host_->ConfirmWithdraw()) << "a page without a tier has nothing to confirm";
+    EXPECT_FALSE(host_->ConfirmWithdraw()) << "nothing to confirm before a tier is chosen";
+    RunPosted();
+    EXPECT_EQ(host_->overlays().Describe()["overlay"]["choices"], json::array({"1", "2", "3", "4"}));
+    EXPECT_FALSE(host_->overlays().ChooseTier("9"));
+    ASSERT_TRUE(host_->overlays().ChooseTier("1"));
+    ASSERT_TRUE(host_->ConfirmWithdraw());
+    RunPosted();
+    EXPECT_EQ(Result(), "余额不足!");
 }
 
 TEST_F(WithdrawPageTest, OnlyTheHostReportsVideosAndFetchesTickets) {

@@ -144,6 +144,13 @@ const std::vector<Method> kMethods = {
     {"requestAlipayRtaUserReward", {}, {{"/money", Type::Yuan}}},
     {"getAccountTicket", {}, {{"/uid", Type::Text}, {"/ticket", Type::Text}}},
     {"reportVideo", {}, {{"/videonum", Type::Int}}},
+    {"getWithdrawConfig",
+     {},
+     {{"/withdrawConfig", Type::Object},
+      {"/withdrawConfig/1/cash", Type::Int},
+      {"/withdrawConfig/1/logindaylimit", Type::Int},
+      {"/withdrawConfig/1/videonumlimit", Type::Int},
+      {"/withdrawConfig/1/levellimit", Type::Int}}},
     {"requestClearUser", {}, {}},
 };
 
