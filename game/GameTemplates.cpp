@@ -14,6 +14,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "rewards/RedPacketBorderUI.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
@@ -78,6 +79,7 @@ void RegisterGameTemplates() {
     RegisterCourse();
     RegisterExitGameBoard();
     RegisterPassBorderUI();
+    RegisterRedPacketBorderUI();
     RegisterRevivalBorderUI();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
