@@ -1,8 +1,6 @@
 #include "rewards/RedPacketBorderUI.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiKit.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
@@ -11,6 +9,8 @@
 #include "platform/PlatformManager.h"
 #include "rewards/PopupFrame.h"
 #include "rewards/RedPackManager.h"
+#include "rewards/RedPacketRecord.h"
+#include "rewards/RedPacketRule.h"
 
 namespace game {
 
@@ -20,11 +20,7 @@ void RedPacketBorderUI::StartProc() {
     for (int i = 0; i < count && content; ++i) {
         auto* row = TamoFramework::ResManager::Instance()->CreateEntity<RedPacketItem>(packetItem, content.get());
         if (!row) return;
-        auto* rt = static_cast<engine::ui::RectTransform*>(row->transform());
-        rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-        rt->SetPivot({0.5f, 1});
-        rt->SetAnchoredPosition({0, -kRowHeight * static_cast<float>(i)});
-        rt->SetLocalScale({1, 1, 1});
+        PlaceRow(row->transform(), kRowHeight * static_cast<float>(i));
         packetItems.emplace_back(row);
         row->Inits(i);
     }
@@ -44,6 +40,16 @@ void RedPacketBorderUI::OnDisableProc() { PlatformEvent::loginEvent.Remove(stati
 
 void RedPacketBorderUI::OnPopAnimEnd() { AdManager::Instance()->ShowOptimizedInter(kInterName); }
 
+void RedPacketBorderUI::OnRedPacketRecord() {
+    GameExtension::PlaySound(SoundType::btn);
+    TamoFramework::PopupManager::Instance()->Show<RedPacketRecord>();
+}
+
+void RedPacketBorderUI::OnRuleBtnClick() {
+    GameExtension::PlaySound(SoundType::btn);
+    TamoFramework::PopupManager::Instance()->Show<RedPacketRule>();
+}
+
 void RedPacketBorderUI::PlayGetCashAnim() {
     if (!getCashAnim) return;
     getCashAnim->gameObject()->SetActive(true);
@@ -59,6 +65,8 @@ void RegisterRedPacketBorderUI() {
     using namespace engine::ui;
     using namespace engine::ui::kit;
     RegisterRedPacketItem();
+    RegisterRedPacketRecord();
+    RegisterRedPacketRule();
     TamoFramework::ResManager::Instance()->RegisterUiTemplate("RedPacketBorderUI", [](engine::GameObject& root) {
         const auto white = engine::Color::white(), grey = engine::Color::Hex(0xAAB4CF);
         RectTransform* panel = PopupFrame(root, 640, 1080);
@@ -66,15 +74,21 @@ void RegisterRedPacketBorderUI() {
         Label(Box("Title", panel, 0, 28, 640, 64), "提现", 48, white);
         Label(Box("Hint", panel, 0, 92, 640, 40), "观看红包视频，达到要求即可提现", 24, grey);
 
-        RectTransform* view = Box("Viewport", panel, 40, 150, 560, 790);
-        view->gameObject()->AddComponent<RectMask>();
-        view->gameObject()->AddComponent<Image>()->SetColor(engine::Color::clear());  // takes the drags
-        auto* scroll = view->gameObject()->AddComponent<ScrollView>();
-        scroll->horizontal = false;
-        scroll->movementType = ScrollView::MovementType::Clamped;
-        RectTransform* content = Box("content", view, 0, 0, 560, 0);
-        scroll->SetContent(content);
-        popup->content = content;
+        struct Entry {
+            const char* name;
+            const char* text;
+            float x;
+            void (RedPacketBorderUI::*click)();
+        };
+        for (const Entry& e : {Entry{"btnRecord", "提现记录", 24, &RedPacketBorderUI::OnRedPacketRecord},
+                               Entry{"btnRule", "规则", 496, &RedPacketBorderUI::OnRuleBtnClick}}) {
+            RectTransform* rt = Box(e.name, panel, e.x, 34, 120, 52);
+            PanelImage(rt, 26, 0x2A3A66);
+            Label(Fill("Label", rt), e.text, 24, white);
+            rt->gameObject()->AddComponent<Button>()->onClick.Add([popup, click = e.click] { (popup->*click)(); });
+        }
+
+        popup->content = ScrollList(panel, 150, 790);
 
         RectTransform* burst = Centered("getCashAnim", panel, 0, 0, 400, 160);
         Label(burst, "正在前往提现", 44, engine::Color::Hex(0xFFD54F));
@@ -86,10 +100,7 @@ void RegisterRedPacketBorderUI() {
         burst->gameObject()->SetActive(false);
         popup->getCashAnim = anim;
 
-        RectTransform* close = Box("btnClose", panel, 220, 970, 200, 80);
-        PanelImage(close, 40, 0x5B6478);
-        Label(Fill("Label", close), "关闭", 34, white);
-        close->gameObject()->AddComponent<Button>()->onClick.Add([popup] { popup->ClickClose(); });
+        CloseButton(panel, 970, popup);
     });
 }
 

@@ -22,6 +22,8 @@ public:
     bool isGetting = false;
     std::vector<engine::Ref<RedPacketItem>> packetItems;
 
+    void OnRedPacketRecord();
+    void OnRuleBtnClick();
     void PlayGetCashAnim();
     // Held for a second after a press: a second press in that time does not open the withdraw page again.
     void CheckGet();
@@ -33,7 +35,7 @@ protected:
     void OnPopAnimEnd() override;
 };
 
-// Registers the popup's template "RedPacketBorderUI" and its row.
+// Registers the templates of the withdraw list, its row, the records and the rules.
 void RegisterRedPacketBorderUI();
 
 }  // namespace game
