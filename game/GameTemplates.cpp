@@ -14,7 +14,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
-#include "rewards/RedPacketBorderUI.h"
+#include "rewards/RewardUI.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
@@ -79,7 +79,7 @@ void RegisterGameTemplates() {
     RegisterCourse();
     RegisterExitGameBoard();
     RegisterPassBorderUI();
-    RegisterRedPacketBorderUI();
+    RegisterRewardTemplates();
     RegisterRevivalBorderUI();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {

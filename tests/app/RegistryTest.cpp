@@ -24,7 +24,7 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     std::vector<std::string> templates{"Block",         "Square",          "BlockGroup",   "Block Group",
                                        "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
                                        "RevivalBorderUI", "RedPacketBorderUI", "RedPacketItem", "RedPacketRecord",
-                                       "RecoderItem", "RedPacketRule",
+                                       "RecoderItem", "RedPacketRule", "ScoreRedPacketTip",
                                        game::UserOperationManager::kTouchTemplate};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
@@ -37,7 +37,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
     EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
-                                             "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule"));
+                                             "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule",
+                                             "ScoreRedPacketTip"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

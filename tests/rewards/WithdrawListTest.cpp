@@ -77,7 +77,7 @@ TEST_F(WithdrawList, OnlyAPlayerMeetingBothRequirementsGoesToTheWithdrawPage) {
     Row(1).GetCash();
     Row(1).GetCash();  // held for a second: one visit
     ASSERT_EQ(host.Of("goWithdraw").size(), 1u);
-    EXPECT_EQ(host.Of("goWithdraw")[0].args, bridge::Args{std::string("b")});
+    EXPECT_EQ(host.Texts("goWithdraw"), std::vector<std::string>{"b"});
     EXPECT_TRUE(TamoFramework::GameTips::TakeShown().empty());
     Frame(61);
     Row(0).GetCash();
