@@ -89,9 +89,8 @@ void RegisterRedPacketItem() {
         PanelImage(rt, 20, 0x2A3A66);
         auto* row = root.AddComponent<RedPacketItem>();
 
-        RectTransform* cash = Box("txtCount", rt, 20, 14, 200, 56);
-        row->txtCount = Label(cash, "", 44, gold, TextAnchor::MiddleLeft);
-        Label(Box("Unit", rt, 200, 22, 60, 48), "元", 28, gold, TextAnchor::MiddleLeft);
+        row->txtCount = Label(Box("txtCount", rt, 20, 14, 140, 56), "", 44, gold, TextAnchor::MiddleRight);
+        Label(Box("Unit", rt, 164, 22, 60, 48), "元", 28, gold, TextAnchor::MiddleLeft);
 
         row->adSlider = ValueBar(Box("adSlider", rt, 20, 94, 330, 26), 13, 0x16213E, 0xE53935);
         RectTransform* full = Box("imgIsGetSlider", rt, 20, 94, 330, 26);
