@@ -22,9 +22,9 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 bool Withdrawn(int id) { return UserGameDataManager::Instance()->GetWithdrawRecord(id); }
-}  // namespace
-
+// Whole percent, halves away from zero: "37%".
 std::string WholePercentText(float percent) { return std::to_string(std::lround(percent)) + "%"; }
+}  // namespace
 
 void RedPacketItem::OnEnable() {
     if (_id >= 0) Inits(_id);

@@ -3,7 +3,6 @@
 // requirement, and a get-cash button that sends the player to the host's withdraw page once both
 // requirements are met (or names what is missing). Redrawn once per second while shown.
 #include <optional>
-#include <string>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -40,9 +39,6 @@ private:
     bool _isInit = false;
     std::optional<VelWithdrawConfig> _withdrawConfig;
 };
-
-// A tier's progress as a whole percent, "P0": "37%".
-std::string WholePercentText(float percent);
 
 // Registers the row's template.
 void RegisterRedPacketItem();
