@@ -12,7 +12,6 @@
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
-#include "rewards/RewardUI.h"
 #include "screens/GameUITemplates.h"
 
 namespace game {
@@ -62,7 +61,6 @@ void BuildGame() {
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
     BuildGameUI(cam);
-    BuildRewardUI(cam);
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

@@ -9,6 +9,7 @@
 #include "rewards/ScoreRedPacketTip.h"
 #include "rewards/ScoreReward.h"
 #include "rewards/SgHint.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -33,7 +34,9 @@ RectTransform* BuildScoreRewardRow(RectTransform* root) {
     RectTransform* sign = Box("signBtn", row, 560, 4, 80, 44);
     PanelImage(sign, 22, 0x2A3A66);
     Label(Fill("Label", sign), "签到", 24, engine::Color::white());
-    sign->gameObject()->AddComponent<Button>()->onClick.Add([] { CpDataManager::Instance()->GoSignIn(); });
+    sign->gameObject()->AddComponent<Button>()->onClick.Add([] {
+        if (GameUIManager* hud = GameUIManager::inst.get()) hud->GoDaily();
+    });
     sign->gameObject()->SetActive(false);
     reward->signBtn = sign->gameObject();
     return row;
@@ -57,26 +60,6 @@ void AttachSgHint(RectTransform* cashPanel, Text* txtCash) {
                         engine::Color::Hex(kGold));
     added->gameObject()->SetActive(false);
     hint->txtAddCash = added;
-}
-
-void BuildRewardUI(engine::Camera* camera) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>("RewardUI");
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    canvas->SetWorldCamera(camera);
-    canvas->SetPlaneDistance(10);
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution({720, 1280});
-    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
-    auto* root = static_cast<RectTransform*>(go->transform());
-
-    BuildScoreRewardRow(root);
-    RectTransform* cash = Box("cash", root, 24, 36, 220, 64);
-    PanelImage(cash, 32, kRed);
-    Text* txtCash = Label(Box("txtCash", cash, 20, 0, 150, 64), "0", 32, engine::Color::white(), TextAnchor::MiddleLeft);
-    Label(Box("unit", cash, 172, 0, 40, 64), "元", 28, engine::Color::Hex(kGold));
-    AttachSgHint(cash, txtCash);
-    cash->gameObject()->SetActive(PlatformDataHelper::IsRedVersion());  // a cash element
 }
 
 void RegisterRewardTemplates() {

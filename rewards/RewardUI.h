@@ -10,8 +10,6 @@ namespace game {
 engine::ui::RectTransform* BuildScoreRewardRow(engine::ui::RectTransform* root);
 // Turns a cash panel showing `txtCash` into the cash display: the balance, the hint and the added amount.
 void AttachSgHint(engine::ui::RectTransform* cashPanel, engine::ui::Text* txtCash);
-// A canvas of the game scene drawn by `camera` with the score bar and a cash panel carrying the hint.
-void BuildRewardUI(engine::Camera* camera);
 
 // Registers the templates of the withdraw list (with its records and rules) and the score-target tip.
 void RegisterRewardTemplates();
