@@ -13,6 +13,8 @@
 #include "game/rules/BlockGroupDataService.h"
 #include "game/rules/BlockTypeCtrlService.h"
 #include "game/rules/GameSettings.h"
+#include "net/account_service/VelServerSetting.h"
+#include "net/account_service/VelUserData.h"
 #include "net/game_service/CpUserData.h"
 #include "rewards/RedEnvelopeConfigService.h"
 
@@ -65,6 +67,7 @@ void ReadRecord(std::string_view text) {
     Record<game::GameSaveData>(j);
     Record<game::UserGameData>(j);
     Record<game::CpUserData>(j);
+    Record<MainProject::VelUserData>(j);
     Record<TamoFramework::AudioDB>(j);
 }
 
@@ -80,6 +83,7 @@ void ReadSettings(std::string_view text) {
     FromJson<TamoFramework::AudioClipSetting>(j);
     FromJson<TamoFramework::ConstantSetting>(j);
     FromJson<game::RedEnvelopeConfigService>(j);
+    FromJson<MainProject::VelServerSetting>(j);
 }
 
 void ReadDate(std::string_view text) {

@@ -1,0 +1,48 @@
+#pragma once
+// The player's account-service data: the stored record, and the lists the answers carry (rebuilt from each
+// answer, never stored). Its player data feeds the game profile's counters that nothing else writes, and its
+// withdraw configuration is the reward rules' tier list.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/data/DataSingleton.h"
+#include "net/account_service/VelHttpResponse.h"
+#include "net/account_service/VelUserData.h"
+#include "net/account_service/VelWithdrawConfig.h"
+
+namespace MainProject {
+
+class VelDataManager : public TamoFramework::DataSingleton<VelDataManager, VelUserData> {
+public:
+    std::vector<game::VelWithdrawConfig> withdrawConfigs;
+    std::vector<game::VelWithdrawRecord> withdrawRecords;
+    std::map<std::string, VelRankData> myRankDatas;  // a board without the player's row has no entry
+    std::map<std::string, std::vector<VelRankData>> rankDatas;
+    std::map<std::string, std::vector<VelRankWithdrawConfig>> rankWithdrawConfigs;
+    std::vector<game::VelRankWithdrawRecord> rankWithdrawRecords;
+    std::vector<VelRankRewardData> myRewards;
+    std::string lastFailure;  // the last withdrawal's failure text; empty until one fails
+
+    VelUserData Default() override { return {}; }
+    // Logs in (which chains the player data and the configurations), then asks for two custom-data items.
+    void Init();
+    // The members of a player-data answer's "data"; false, with nothing changed, when one is of the wrong type.
+    bool ApplyPlayerData(const Json& playerData);
+    void SetNickname(const std::string& uname);
+    void SetAvatarUrl(const std::string& url);
+    void SetPlayerId(int playerId);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnWithdrawConfig(const Json& obj);
+    void OnGetRankData(const std::string& rankName, const Json& obj);
+    void OnHostDataUpdated();
+    // Copies the counters the game reads (player id, videos, login days, tiers taken) into its profile.
+    void FeedGame();
+};
+
+}  // namespace MainProject

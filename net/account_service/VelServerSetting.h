@@ -1,0 +1,31 @@
+#pragma once
+// Where the account service is, one entry per application package: configuration shipped as a settings
+// asset, chosen once by VelServerManager::Init.
+#include <string>
+#include <vector>
+
+#include "engine/store/Record.h"
+#include "framework/singletons/ScriptableSingleton.h"
+
+namespace MainProject {
+
+struct VelServer {
+    std::string package;
+    // A full URL, or a path on the service this game runs with (VelServerManager::serviceUrl).
+    std::string url;
+    int encryptKey = 0;
+    int decryptKey = 0;
+    BP_RECORD(VelServer, 1, package, url, encryptKey, decryptKey)
+};
+
+struct VelServerSetting : TamoFramework::ScriptableSingleton<VelServerSetting> {
+    std::vector<VelServer> servers;
+};
+
+inline void from_json(const nlohmann::json& j, VelServerSetting& s) {
+    base::JsonReader rd("VelServerSetting");
+    if (const auto* root = rd.Root(j)) rd.Field(*root, "servers", s.servers, "");
+    rd.ThrowIfFailed(j);
+}
+
+}  // namespace MainProject
