@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "framework/popup/GameTips.h"
