@@ -36,6 +36,7 @@
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
+#include "net/account_service/VelDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpRequestLog.h"
 
@@ -391,6 +392,8 @@ nlohmann::ordered_json DumpState() {
     const game::CpDataManager& cp = *game::CpDataManager::Instance();
     state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
     state["net"] = game::CpRequestLog::Describe();
+    const auto& vel = *MainProject::VelDataManager::Instance();
+    state["vel"] = json{{"data", vel.data}, {"withdrawConfigs", vel.withdrawConfigs}, {"lastFailure", vel.lastFailure}};
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {
