@@ -21,7 +21,8 @@ const std::array<std::uint32_t, 64>& Constants() {
     static const auto k = [] {
         std::array<std::uint32_t, 64> t{};
         for (std::size_t i = 0; i < t.size(); ++i)
-            t[i] = static_cast<std::uint32_t>(std::floor(std::fabs(std::sin(static_cast<double>(i + 1))) * 4294967296.0));
+            t[i] = static_cast<std::uint32_t>(
+                std::floor(std::fabs(std::sin(static_cast<double>(i + 1))) * 4294967296.0));
         return t;
     }();
     return k;
@@ -30,8 +31,8 @@ const std::array<std::uint32_t, 64>& Constants() {
 void Block(std::array<std::uint32_t, 4>& h, const std::uint8_t* p) {
     std::array<std::uint32_t, 16> m{};
     for (std::size_t i = 0; i < 16; ++i)
-        m[i] = std::uint32_t{p[i * 4]} | std::uint32_t{p[i * 4 + 1]} << 8 | std::uint32_t{p[i * 4 + 2]} << 16 |
-               std::uint32_t{p[i * 4 + 3]} << 24;
+        m[i] = std::uint32_t{p[i * 4]} | std::uint32_t{p[i * 4 + 1]} << 8 |
+               std::uint32_t{p[i * 4 + 2]} << 16 | std::uint32_t{p[i * 4 + 3]} << 24;
     auto [a, b, c, d] = h;
     for (std::size_t i = 0; i < 64; ++i) {
         std::uint32_t f = 0;

@@ -13,7 +13,8 @@ template <class T, class Read>
 std::optional<std::vector<T>> EachObject(const char* who, const Json& arr, Read read) {
     base::JsonReader r(who);
     std::vector<T> out;
-    if (!arr.is_array() || arr.size() > base::kMaxJsonList) r.Fail("", "expected an array of at most 4096 objects");
+    if (!arr.is_array() || arr.size() > base::kMaxJsonList)
+        r.Fail("", "expected an array of at most 4096 objects");
     for (std::size_t i = 0; r.ok() && i < arr.size(); ++i) {
         const std::string at = "[" + std::to_string(i) + "].";
         if (!arr[i].is_object()) {
@@ -31,12 +32,18 @@ std::optional<std::vector<T>> EachObject(const char* who, const Json& arr, Read 
 void ReadRankRow(base::JsonReader& r, const Json& row, const std::string& at, VelRankData& d) {
     for (const auto& [key, value] : row.items()) {
         const Plain v(value);
-        if (key == "playerid") r.Value(v, d.playerId, at + key);
-        else if (key == "nickname" && v.is_null()) d.nickName = "游客" + std::to_string(d.playerId);
-        else if (key == "nickname") r.Value(v, d.nickName, at + key);
-        else if (key == "avatarurl") r.Value(v, d.avatarUrl, at + key);
-        else if (key == "rankIndex") r.Value(v, d.index, at + key);
-        else if (key == "value") r.Value(v, d.value, at + key);
+        if (key == "playerid")
+            r.Value(v, d.playerId, at + key);
+        else if (key == "nickname" && v.is_null())
+            d.nickName = "游客" + std::to_string(d.playerId);
+        else if (key == "nickname")
+            r.Value(v, d.nickName, at + key);
+        else if (key == "avatarurl")
+            r.Value(v, d.avatarUrl, at + key);
+        else if (key == "rankIndex")
+            r.Value(v, d.index, at + key);
+        else if (key == "value")
+            r.Value(v, d.value, at + key);
     }
 }
 
@@ -74,14 +81,14 @@ std::optional<std::vector<game::VelWithdrawConfig>> VelDataHelper::MakeWithdrawC
 }
 
 std::optional<std::vector<game::VelWithdrawRecord>> VelDataHelper::MakeWithdrawRecords(const Json& arr) {
-    return EachObject<game::VelWithdrawRecord>("withdrawRecord", arr,
-                                               [](base::JsonReader& r, const Plain& e, const std::string& at,
-                                                  game::VelWithdrawRecord& rec) {
-                                                   r.Field(e, "orderid", rec.orderId, at);
-                                                   r.Field(e, "status", rec.status, at);
-                                                   r.Field(e, "cash", rec.cash, at);
-                                                   r.Field(e, "insertTime", rec.insertTime, at);
-                                               });
+    return EachObject<game::VelWithdrawRecord>(
+        "withdrawRecord", arr,
+        [](base::JsonReader& r, const Plain& e, const std::string& at, game::VelWithdrawRecord& rec) {
+            r.Field(e, "orderid", rec.orderId, at);
+            r.Field(e, "status", rec.status, at);
+            r.Field(e, "cash", rec.cash, at);
+            r.Field(e, "insertTime", rec.insertTime, at);
+        });
 }
 
 std::optional<VelRankData> VelDataHelper::MakeRankData(const Json& obj) {
@@ -100,8 +107,8 @@ std::optional<std::vector<VelRankData>> VelDataHelper::MakeRankDatas(const Json&
     return EachObject<VelRankData>("rankData.data", *rows, ReadRankRow);
 }
 
-std::optional<std::map<std::string, std::vector<VelRankWithdrawConfig>>> VelDataHelper::MakeRankWithdrawConfigs(
-    const Json& obj) {
+std::optional<std::map<std::string, std::vector<VelRankWithdrawConfig>>>
+VelDataHelper::MakeRankWithdrawConfigs(const Json& obj) {
     base::JsonReader r("rankWithdrawConfig");
     std::map<std::string, std::vector<VelRankWithdrawConfig>> out;
     if (!obj.is_object() || obj.size() > base::kMaxJsonList) r.Fail("", "expected an object of boards");
@@ -131,7 +138,8 @@ std::optional<std::map<std::string, std::vector<VelRankWithdrawConfig>>> VelData
     return std::nullopt;
 }
 
-std::optional<std::vector<game::VelRankWithdrawRecord>> VelDataHelper::MakeRankWithdrawRecords(const Json& arr) {
+std::optional<std::vector<game::VelRankWithdrawRecord>> VelDataHelper::MakeRankWithdrawRecords(
+    const Json& arr) {
     return EachObject<game::VelRankWithdrawRecord>(
         "rankWithdrawRecord", arr,
         [](base::JsonReader& r, const Plain& e, const std::string& at, game::VelRankWithdrawRecord& rec) {
@@ -147,7 +155,8 @@ std::optional<std::vector<game::VelRankWithdrawRecord>> VelDataHelper::MakeRankW
 
 std::optional<std::vector<VelRankRewardData>> VelDataHelper::MakeRankRewardDatas(const Json& arr) {
     return EachObject<VelRankRewardData>(
-        "rankReward", arr, [](base::JsonReader& r, const Plain& e, const std::string& at, VelRankRewardData& d) {
+        "rankReward", arr,
+        [](base::JsonReader& r, const Plain& e, const std::string& at, VelRankRewardData& d) {
             r.Field(e, "rankName", d.rankName, at);
             r.Field(e, "rankIndex", d.rankIndex, at);
             r.Field(e, "rankValue", d.rankValue, at);
@@ -178,4 +187,3 @@ void VelDataHelper::HandleCustomData(const Json& obj) {
 }
 
 }  // namespace MainProject
-

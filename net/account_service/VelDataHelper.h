@@ -19,9 +19,10 @@ public:
     static std::optional<std::vector<game::VelWithdrawRecord>> MakeWithdrawRecords(const Json& arr);
     // A null "nickname" reads as "游客" and the player id read before it.
     static std::optional<VelRankData> MakeRankData(const Json& obj);
-    static std::optional<VelRankData> MakeMyRankData(const Json& obj);  // the member "mine"
+    static std::optional<VelRankData> MakeMyRankData(const Json& obj);              // the member "mine"
     static std::optional<std::vector<VelRankData>> MakeRankDatas(const Json& obj);  // the rows of "data"
-    static std::optional<std::map<std::string, std::vector<VelRankWithdrawConfig>>> MakeRankWithdrawConfigs(const Json& obj);
+    static std::optional<std::map<std::string, std::vector<VelRankWithdrawConfig>>> MakeRankWithdrawConfigs(
+        const Json& obj);
     static std::optional<std::vector<game::VelRankWithdrawRecord>> MakeRankWithdrawRecords(const Json& arr);
     static std::optional<std::vector<VelRankRewardData>> MakeRankRewardDatas(const Json& arr);
     // "late", "realname" and "adid" go to the host data.

@@ -36,7 +36,8 @@ bool VelDataManager::ApplyPlayerData(const Json& playerData) {
     r.Field(d, "videonum", next.videoNum, "");
     r.Field(d, "nickname", nickname, "");
     r.Field(d, "avatarurl", avatarUrl, "");
-    if (const auto* record = r.Object(d, "withdrawalrecord", "")) r.Field(*record, "cash", next.withdrawRecord, "withdrawalrecord.");
+    if (const auto* record = r.Object(d, "withdrawalrecord", ""))
+        r.Field(*record, "cash", next.withdrawRecord, "withdrawalrecord.");
     if (!r.ok()) {
         VelHttpResponse::Reject("GetPlayerDataResponse", r, playerData);
         return false;
@@ -75,13 +76,18 @@ void VelDataManager::SetPlayerId(int playerId) {
 void VelDataManager::OnEnable() {
     using E = VelHttpResponseEvent;
     E::onWithdrawConfig.Add([this](const Json& obj) { OnWithdrawConfig(obj); }, this);
-    E::onWithdrawRecord.Add([this](const Json& arr) { Keep(VelDataHelper::MakeWithdrawRecords(arr), withdrawRecords); }, this);
-    E::onGetRankData.Add([this](const std::string& name, const Json& obj) { OnGetRankData(name, obj); }, this);
+    E::onWithdrawRecord.Add(
+        [this](const Json& arr) { Keep(VelDataHelper::MakeWithdrawRecords(arr), withdrawRecords); }, this);
+    E::onGetRankData.Add([this](const std::string& name, const Json& obj) { OnGetRankData(name, obj); },
+                         this);
     E::onRankWithdrawConfig.Add(
-        [this](const Json& obj) { Keep(VelDataHelper::MakeRankWithdrawConfigs(obj), rankWithdrawConfigs); }, this);
+        [this](const Json& obj) { Keep(VelDataHelper::MakeRankWithdrawConfigs(obj), rankWithdrawConfigs); },
+        this);
     E::onRankWithdrawRecord.Add(
-        [this](const Json& arr) { Keep(VelDataHelper::MakeRankWithdrawRecords(arr), rankWithdrawRecords); }, this);
-    E::onGetRankRewardData.Add([this](const Json& arr) { Keep(VelDataHelper::MakeRankRewardDatas(arr), myRewards); }, this);
+        [this](const Json& arr) { Keep(VelDataHelper::MakeRankWithdrawRecords(arr), rankWithdrawRecords); },
+        this);
+    E::onGetRankRewardData.Add(
+        [this](const Json& arr) { Keep(VelDataHelper::MakeRankRewardDatas(arr), myRewards); }, this);
     E::onGetCustomData.Add([](const Json& obj) { VelDataHelper::HandleCustomData(obj); }, this);
     game::PlatformEvent::updateDataEvent.Add([this] { OnHostDataUpdated(); }, this);
 }

@@ -27,7 +27,8 @@ public:
     VelUserData Default() override { return {}; }
     // Logs in (which chains the player data and the configurations), then asks for two custom-data items.
     void Init();
-    // The members of a player-data answer's "data"; false, with nothing changed, when one is of the wrong type.
+    // The members of a player-data answer's "data"; false, with nothing changed, when one is of the wrong
+    // type.
     bool ApplyPlayerData(const Json& playerData);
     void SetNickname(const std::string& uname);
     void SetAvatarUrl(const std::string& url);

@@ -20,7 +20,9 @@ void Send(Json data, std::shared_ptr<VelHttpResponse> response) {
     if (!data.is_null()) VelServerManager::Request(data, std::move(response));
 }
 
-std::string OpenId() { return VelDataManager::Instance()->data.openId; }
+std::string OpenId() {
+    return VelDataManager::Instance()->data.openId;
+}
 }  // namespace
 
 bool VelHttpRequest::InstallHelper() {

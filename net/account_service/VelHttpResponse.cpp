@@ -7,14 +7,18 @@
 namespace MainProject {
 
 namespace {
-std::string Text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Text(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 }  // namespace
 
 void VelHttpResponse::OnSuccess(const Json& data) {
     engine::LogF("{} OnSuccess => data:{}", name_, Text(Redacted(data)));
 }
 
-void VelHttpResponse::OnFailed(const std::string& errMsg) { engine::LogF("{} onFailed => errMsg:{}", name_, errMsg); }
+void VelHttpResponse::OnFailed(const std::string& errMsg) {
+    engine::LogF("{} onFailed => errMsg:{}", name_, errMsg);
+}
 
 Json VelHttpResponse::Redacted(const Json& j) {
     if (!j.is_object()) return j;
@@ -26,7 +30,8 @@ Json VelHttpResponse::Redacted(const Json& j) {
 
 void VelHttpResponse::Reject(std::string_view who, const base::JsonReader& reader, const Json& data) {
     const std::string text = Text(data);
-    engine::LogF("{}: answer ignored: {}; size {} hash {:016x}", who, reader.error(), text.size(), game::CpHttpResponse::BodyHash(text));
+    engine::LogF("{}: answer ignored: {}; size {} hash {:016x}", who, reader.error(), text.size(),
+                 game::CpHttpResponse::BodyHash(text));
 }
 
 }  // namespace MainProject

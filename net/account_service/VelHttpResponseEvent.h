@@ -19,7 +19,6 @@ struct VelHttpResponseEvent {
     static inline engine::Event<const Json&> onGetRankRewardData;
     static inline engine::Event<> onRankWithdrawSuccess;  // no answer raises it
     static inline engine::Event<const Json&> onGetCustomData;
-
 };
 
 }  // namespace MainProject

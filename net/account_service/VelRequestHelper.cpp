@@ -21,8 +21,8 @@ Json VelRequestHelper::MakeBasePostData(const std::string& action) {
 }
 
 Json VelRequestHelper::MakeUserRequestDatas() {
-    return {"nickname", "avatarurl", "totalcash", "videonum", "loginday", "continuousloginday", "totalpay",
-            "withdrawalrecord", "maxlevel"};
+    return {"nickname",           "avatarurl", "totalcash",        "videonum", "loginday",
+            "continuousloginday", "totalpay",  "withdrawalrecord", "maxlevel"};
 }
 
 int VelRequestHelper::VersionNumber(const std::string& version) {

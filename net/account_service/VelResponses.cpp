@@ -44,7 +44,8 @@ const Json* Member(const char* who, const Json& data, const char* key, Kind kind
 
 // The player id under `key` (and the session token, when `withToken`), or false when the answer has no id or
 // a wrong value.
-bool ReadIdentity(const char* who, const Json& answer, const char* key, bool withToken, int& playerId, std::string& token) {
+bool ReadIdentity(const char* who, const Json& answer, const char* key, bool withToken, int& playerId,
+                  std::string& token) {
     const nlohmann::json d(answer);
     if (!d.contains(key)) return false;
     base::JsonReader r(who, engine::kMaxRecordInteger);
@@ -133,7 +134,8 @@ void RankDataResponse::OnSuccess(const Json& data) {
 
 void RankWithdrawConfigResponse::OnSuccess(const Json& data) {
     VelHttpResponse::OnSuccess(data);
-    if (const Json* boards = Member(name(), data, "withdrawConfig", Kind::Object)) E::onRankWithdrawConfig(*boards);
+    if (const Json* boards = Member(name(), data, "withdrawConfig", Kind::Object))
+        E::onRankWithdrawConfig(*boards);
 }
 
 void RankRewardDataResponse::OnSuccess(const Json& data) {

@@ -55,7 +55,8 @@ public:
 
 class RankDataResponse : public VelHttpResponse {
 public:
-    explicit RankDataResponse(std::string rankName) : VelHttpResponse("RankDataResponse"), _rankName(std::move(rankName)) {}
+    explicit RankDataResponse(std::string rankName)
+        : VelHttpResponse("RankDataResponse"), _rankName(std::move(rankName)) {}
     void OnSuccess(const Json& data) override;
 
     std::string _rankName;

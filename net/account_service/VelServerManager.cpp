@@ -6,8 +6,8 @@
 #include "engine/core/Reset.h"
 #include "engine/net/Http.h"
 #include "net/account_service/Md5.h"
-#include "net/game_service/CpHttpResponse.h"
 #include "net/account_service/VelHttpResponse.h"
+#include "net/game_service/CpHttpResponse.h"
 
 namespace MainProject {
 
@@ -22,10 +22,14 @@ const engine::ResetHook hook{[] {
     VelServerManager::token.clear();
 }};
 
-std::string Compact(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Compact(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // A JSON value as the text a log or a form shows: strings without quotes.
-std::string AsText(const json& v) { return v.is_string() ? v.get<std::string>() : Compact(v); }
+std::string AsText(const json& v) {
+    return v.is_string() ? v.get<std::string>() : Compact(v);
+}
 
 std::string ActionOf(const json& requestData) {
     auto it = requestData.find("action");
@@ -59,8 +63,8 @@ json ReadObject(const std::string& action, const engine::HttpResponse& r) {
     const std::string text = VelServerManager::Decrypt(r.body, false);
     json parsed = json::parse(text, nullptr, false);
     if (parsed.is_object()) return parsed;
-    engine::LogF("VelServerManager: the answer to {} is not a JSON object; status {} size {} hash {:016x}", action,
-                 r.status, text.size(), game::CpHttpResponse::BodyHash(text));
+    engine::LogF("VelServerManager: the answer to {} is not a JSON object; status {} size {} hash {:016x}",
+                 action, r.status, text.size(), game::CpHttpResponse::BodyHash(text));
     return nullptr;
 }
 }  // namespace
@@ -92,10 +96,12 @@ void VelServerManager::Request(const json& requestData, std::shared_ptr<VelHttpR
 
 void VelServerManager::Request(const json& requestData, std::function<void(const json&)> responseCallback,
                                std::function<void(const std::string&)> failCallback) {
-    Instance()->StartRoutine(Instance()->PlainRoutine(requestData, std::move(responseCallback), std::move(failCallback)));
+    Instance()->StartRoutine(
+        Instance()->PlainRoutine(requestData, std::move(responseCallback), std::move(failCallback)));
 }
 
-engine::Routine VelServerManager::RequestRoutine(json requestData, std::shared_ptr<VelHttpResponse> response) {
+engine::Routine VelServerManager::RequestRoutine(json requestData,
+                                                 std::shared_ptr<VelHttpResponse> response) {
     const std::string action = ActionOf(requestData);
     if (!server) Init();
     if (!server) {
@@ -115,7 +121,9 @@ engine::Routine VelServerManager::RequestRoutine(json requestData, std::shared_p
     }
     const json data = ReadObject(action, r);
     requestCallback("请求成功 action:" + action + " \n " +
-                    (data.is_object() ? VelHttpResponse::Redacted(data).dump(4, ' ', false, json::error_handler_t::replace) : ""));
+                    (data.is_object()
+                         ? VelHttpResponse::Redacted(data).dump(4, ' ', false, json::error_handler_t::replace)
+                         : ""));
     if (!response || !data.is_object() || !data.contains("ec")) co_return;
     const json& ec = data["ec"];
     if (ec.is_number_integer() && ec.get<std::int64_t>() == 0) {
@@ -126,7 +134,8 @@ engine::Routine VelServerManager::RequestRoutine(json requestData, std::shared_p
     }
 }
 
-engine::Routine VelServerManager::PlainRoutine(json requestData, std::function<void(const json&)> responseCallback,
+engine::Routine VelServerManager::PlainRoutine(json requestData,
+                                               std::function<void(const json&)> responseCallback,
                                                std::function<void(const std::string&)> failCallback) {
     const std::string action = ActionOf(requestData);
     if (!server) Init();
@@ -159,12 +168,15 @@ std::string VelServerManager::Decrypt(const std::string& str, bool isDecrypt) {
     return isDecrypt ? base::UnscrambleArray(str, server ? server->decryptKey : 0) : str;
 }
 
-std::string VelServerManager::MD5Encrypt(const std::string& strText) { return Md5Hex(strText); }
+std::string VelServerManager::MD5Encrypt(const std::string& strText) {
+    return Md5Hex(strText);
+}
 
 std::string VelServerManager::CreateGetData(const std::string& url, const Json& form) {
     std::string out = url + (url.find('?') == std::string::npos ? "?" : "&");
     if (!form.is_object()) return out;
-    for (const auto& [key, value] : form.items()) out += key + "=" + (value.is_string() ? value.get<std::string>() : value.dump()) + "&";
+    for (const auto& [key, value] : form.items())
+        out += key + "=" + (value.is_string() ? value.get<std::string>() : value.dump()) + "&";
     if (!form.empty()) out.pop_back();
     return out;
 }

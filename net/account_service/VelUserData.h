@@ -21,8 +21,8 @@ struct VelUserData : TamoFramework::DataBase {
     int maxLevel = 0;
     // One entry per withdraw tier, in the configuration's order: the withdrawals taken at that tier.
     std::vector<int> withdrawRecord;
-    BP_RECORD(VelUserData, 1, playerId, openId, nickname, avatarUrl, loginDay, continuousLoginDay, videoNum, totalCash,
-              totalPay, maxLevel, withdrawRecord)
+    BP_RECORD(VelUserData, 1, playerId, openId, nickname, avatarUrl, loginDay, continuousLoginDay, videoNum,
+              totalCash, totalPay, maxLevel, withdrawRecord)
 };
 
 struct VelRankData {

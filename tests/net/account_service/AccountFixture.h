@@ -1,6 +1,7 @@
 #pragma once
 // A device (a test host) with the account server on a local port: answers by action from `answers`
-// (default {"ec":0}), every envelope it received kept in order, and the log, toasts and request outcomes heard.
+// (default {"ec":0}), every envelope it received kept in order, and the log, toasts and request outcomes
+// heard.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -41,7 +42,8 @@ protected:
             std::lock_guard lock(mutex);
             Json got = Json::parse(req.body, nullptr, false);
             contentTypes.push_back(req.get_header_value("Content-Type"));
-            const std::string action = got.is_object() && got.contains("action") ? got["action"].get<std::string>() : "";
+            const std::string action =
+                got.is_object() && got.contains("action") ? got["action"].get<std::string>() : "";
             received.push_back(std::move(got));
             auto it = answers.find(action);
             res.set_content(it == answers.end() ? R"({"ec":0})" : it->second, "application/json");

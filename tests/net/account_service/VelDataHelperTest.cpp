@@ -12,17 +12,22 @@ namespace {
 using namespace MainProject;
 using ::testing::ElementsAre;
 
-Json Parse(const char* text) { return Json::parse(text); }
+Json Parse(const char* text) {
+    return Json::parse(text);
+}
 
 TEST(VelDataHelperTest, WithdrawRecordsFillWhatTheAnswerCarries) {
-    const auto records = VelDataHelper::MakeWithdrawRecords(
-        Parse(R"([{"orderid":11,"status":2,"cash":30,"insertTime":"2026-12-01 10:00:00","type":"x","degree":4},)"
-              R"({"orderid":12,"status":0,"cash":100}])"));
+    const auto records = VelDataHelper::MakeWithdrawRecords(Parse(
+        R"([{"orderid":11,"status":2,"cash":30,"insertTime":"2026-12-01 10:00:00","type":"x","degree":4},)"
+        R"({"orderid":12,"status":0,"cash":100}])"));
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 2u);
-    EXPECT_EQ(nlohmann::json((*records)[0]),
-              nlohmann::json({{"orderId", 11}, {"status", 2}, {"type", ""}, {"cash", 30}, {"degree", 0},
-                              {"insertTime", "2026-12-01 10:00:00"}}));
+    EXPECT_EQ(nlohmann::json((*records)[0]), nlohmann::json({{"orderId", 11},
+                                                             {"status", 2},
+                                                             {"type", ""},
+                                                             {"cash", 30},
+                                                             {"degree", 0},
+                                                             {"insertTime", "2026-12-01 10:00:00"}}));
     EXPECT_EQ((*records)[1].insertTime, "");
 
     const auto rank = VelDataHelper::MakeRankWithdrawRecords(Parse(
@@ -67,12 +72,14 @@ TEST(VelDataHelperTest, OneWrongValueLeavesTheWholeAnswerOut) {
 TEST(VelDataHelperTest, CustomDataGoesToTheHostData) {
     game_test::FakeHost host;
     game::PlatformManager::Instance()->Init(std::make_unique<game::CpPlatformHelper>());
-    VelDataHelper::HandleCustomData(Parse(R"({"ec":0,"late":1,"realname":0,"adid":{"splash":"a1"},"other":5})"));
+    VelDataHelper::HandleCustomData(
+        Parse(R"({"ec":0,"late":1,"realname":0,"adid":{"splash":"a1"},"other":5})"));
     std::vector<std::string> set;
     for (const auto& call : host.Of("setData")) {
         const auto& value = call.args.at(1);
         set.push_back(std::get<std::string>(call.args.at(0)) + "=" +
-                      (std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value)));
+                      (std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value))
+                                                          : std::get<std::string>(value)));
     }
     EXPECT_THAT(set, ElementsAre("kNativePress=1", "kRealName=0", R"(kAdConfig={"splash":"a1"})"));
 }

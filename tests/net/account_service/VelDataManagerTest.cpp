@@ -34,7 +34,8 @@ protected:
     std::vector<std::string> SentInOrder() {
         std::vector<std::string> out;
         for (const std::string& line : Logs())
-            if (line.starts_with("网络请求:")) out.push_back(Json::parse(line.substr(std::string("网络请求:").size()))["action"]);
+            if (line.starts_with("网络请求:"))
+                out.push_back(Json::parse(line.substr(std::string("网络请求:").size()))["action"]);
         return out;
     }
 };
@@ -47,16 +48,19 @@ TEST_F(Account, TheLoginCarriesTheHostsIdentityAndItsTokenGoesOnlyIntoLaterEnvel
     vel().Init();
     ASSERT_TRUE(Settle(7));
 
-    EXPECT_THAT(SentInOrder(), ElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
-                                           "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
-    EXPECT_THAT(Actions(), UnorderedElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
-                                                "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
+    EXPECT_THAT(SentInOrder(),
+                ElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
+                            "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
+    EXPECT_THAT(Actions(),
+                UnorderedElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
+                                     "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
     const Json login = Sent("login");
     EXPECT_EQ(login["uid"], "u-42");
     EXPECT_EQ(login["ticket"], "ticket-1");
     EXPECT_FALSE(login.contains("token"));
     EXPECT_EQ(login["playerid"], 0);
-    for (const char* chained : {"getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"}) {
+    for (const char* chained :
+         {"getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"}) {
         EXPECT_EQ(Sent(chained)["token"], kToken) << chained;
         EXPECT_EQ(Sent(chained)["playerid"], 1207) << chained;
     }
@@ -89,9 +93,10 @@ TEST_F(Account, ALoginAnswerWithoutAPlayerIdStoresChainsAndRaisesNothing) {
 
 TEST_F(Account, PlayerDataFillsTheRecordAndTheGameProfilesCounters) {
     vel().data.playerId = 1207;
-    answers["getPlayerData"] = R"({"ec":0,"data":{"nickname":"小明","avatarurl":"https://img.example/1.png",)"
-                               R"("totalcash":150,"videonum":12,"loginday":3,"continuousloginday":2,"totalpay":30,)"
-                               R"("withdrawalrecord":{"cash":[1,0,2]},"maxlevel":5,"other":true}})";
+    answers["getPlayerData"] =
+        R"({"ec":0,"data":{"nickname":"小明","avatarurl":"https://img.example/1.png",)"
+        R"("totalcash":150,"videonum":12,"loginday":3,"continuousloginday":2,"totalpay":30,)"
+        R"("withdrawalrecord":{"cash":[1,0,2]},"maxlevel":5,"other":true}})";
     int raised = 0;
     VelHttpResponseEvent::onGetPlayerData.Add([&](const Json& data) { raised += data.contains("videonum"); });
     Exchange([] { VelHttpRequest::RequestPlayerData(); });
@@ -100,13 +105,15 @@ TEST_F(Account, PlayerDataFillsTheRecordAndTheGameProfilesCounters) {
     const VelUserData& d = vel().data;
     EXPECT_EQ(d.nickname, "小明");
     EXPECT_EQ(d.avatarUrl, "https://img.example/1.png");
-    EXPECT_EQ(std::tie(d.totalCash, d.videoNum, d.loginDay, d.continuousLoginDay, d.maxLevel), std::tuple(150, 12, 3, 2, 5));
+    EXPECT_EQ(std::tie(d.totalCash, d.videoNum, d.loginDay, d.continuousLoginDay, d.maxLevel),
+              std::tuple(150, 12, 3, 2, 5));
     EXPECT_EQ(d.totalPay, 0);  // only a withdrawal answer sets it
     EXPECT_THAT(d.withdrawRecord, ElementsAre(1, 0, 2));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(user().videoNum, 12);
     EXPECT_EQ(user().loginDay, 3);
-    EXPECT_THAT(std::vector(user().withdrawRecord.begin(), user().withdrawRecord.begin() + 4), ElementsAre(1, 0, 1, 0));
+    EXPECT_THAT(std::vector(user().withdrawRecord.begin(), user().withdrawRecord.begin() + 4),
+                ElementsAre(1, 0, 1, 0));
     EXPECT_THAT(Actions(), ElementsAre("getPlayerData"));  // the names agree with the host's: no upload
 
     // One value of the wrong type: the answer changes nothing and raises nothing.
@@ -124,11 +131,8 @@ TEST_F(Account, TheNicknameIsTheHostsAndAGuestNameWhenTheHostHasNone) {
         bool uploaded;
     };
     const std::vector<Case> cases = {
-        {"小明", "小明", "小明", false},
-        {"", "", "游客1207", false},
-        {"", "旧名", "游客1207", false},
-        {"小红", "", "小红", true},
-        {"小红", "小明", "小红", true},
+        {"小明", "小明", "小明", false}, {"", "", "游客1207", false},    {"", "旧名", "游客1207", false},
+        {"小红", "", "小红", true},      {"小红", "小明", "小红", true},
     };
     for (const Case& c : cases) {
         SetHostData(R"({"kNickname":")" + c.hostNickname + R"(","kAvatarUrl":"https://img.example/1.png"})");
@@ -206,10 +210,13 @@ TEST_F(Account, AWithdrawalShowsItsOutcomeAsAToast) {
     EXPECT_EQ(std::pair(vel().data.totalCash, vel().data.totalPay), std::pair(50, 100));
     EXPECT_EQ(succeeded, 1);
 
-    const std::vector<std::pair<std::string, std::string>> failures = {
-        {"-1", "超过该门槛提现次数上限!"}, {"-2", "累计登录天数不够!"}, {"-3", "观看视频次数不够!"},
-        {"-4", "游戏等级不够!"},           {"-5", "余额不足!"},         {"-6", "超过该门槛提现总金额上限!"},
-        {"-9", "-9"}};
+    const std::vector<std::pair<std::string, std::string>> failures = {{"-1", "超过该门槛提现次数上限!"},
+                                                                       {"-2", "累计登录天数不够!"},
+                                                                       {"-3", "观看视频次数不够!"},
+                                                                       {"-4", "游戏等级不够!"},
+                                                                       {"-5", "余额不足!"},
+                                                                       {"-6", "超过该门槛提现总金额上限!"},
+                                                                       {"-9", "-9"}};
     for (const auto& [status, text] : failures) {
         toasts.clear();
         answers["withdraw"] = R"({"ec":1,"status":)" + status + "}";

@@ -44,7 +44,8 @@ TEST_F(Channel, TheEnvelopeIsPostedAsCompactJsonInItsMemberOrder) {
     EXPECT_EQ(got["extra"], "额外");
     EXPECT_THAT(contentTypes, ElementsAre("application/json;charset=utf-8"));
     EXPECT_THAT(Logs(), testing::Contains(R"(网络请求:{"action":"probe","playerid":77,"packagename":")" +
-                                          engine::Application::identifier() + R"(","version":2010,"channel":"store","extra":"额外"})"));
+                                          engine::Application::identifier() +
+                                          R"(","version":2010,"channel":"store","extra":"额外"})"));
 }
 
 TEST_F(Channel, TheAnswersEcDecidesBetweenSuccessAndFailure) {
@@ -103,8 +104,8 @@ TEST_F(Channel, ANullRequestFailsAtOnceAndSendsNothing) {
 TEST_F(Channel, ThePlainFormHandsOverAnyObjectWithoutReadingEc) {
     answers["probe"] = R"({"ec":4})";
     std::vector<Json> got;
-    VelServerManager::Request(VelHttpRequest::helper->MakeBasePostData("probe"), [&](const Json& j) { got.push_back(j); },
-                              nullptr);
+    VelServerManager::Request(
+        VelHttpRequest::helper->MakeBasePostData("probe"), [&](const Json& j) { got.push_back(j); }, nullptr);
     ASSERT_TRUE(testing_support::PumpUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got.front().dump(), R"({"ec":4})");
 }
@@ -144,13 +145,16 @@ TEST(VelRequestHelperTest, TheVersionIsItsDigitsWithoutTheDots) {
 }
 
 TEST(VelRequestHelperTest, PlayerDataKeysInTheirOrder) {
-    EXPECT_EQ(VelRequestHelper().MakeUserRequestDatas().dump(),
-              R"(["nickname","avatarurl","totalcash","videonum","loginday","continuousloginday","totalpay","withdrawalrecord","maxlevel"])");
+    EXPECT_EQ(
+        VelRequestHelper().MakeUserRequestDatas().dump(),
+        R"(["nickname","avatarurl","totalcash","videonum","loginday","continuousloginday","totalpay","withdrawalrecord","maxlevel"])");
 }
 
 TEST(VelChannelHelpers, CreateGetDataJoinsTheFormInItsOrder) {
-    EXPECT_EQ(VelServerManager::CreateGetData("https://s/x?k=0", Json{{"a", 1}, {"b", 2}}), "https://s/x?k=0&a=1&b=2");
-    EXPECT_EQ(VelServerManager::CreateGetData("https://s/x", Json{{"name", "值"}, {"n", 1.5}}), "https://s/x?name=值&n=1.5");
+    EXPECT_EQ(VelServerManager::CreateGetData("https://s/x?k=0", Json{{"a", 1}, {"b", 2}}),
+              "https://s/x?k=0&a=1&b=2");
+    EXPECT_EQ(VelServerManager::CreateGetData("https://s/x", Json{{"name", "值"}, {"n", 1.5}}),
+              "https://s/x?name=值&n=1.5");
     EXPECT_EQ(VelServerManager::CreateGetData("https://s/x", Json::object()), "https://s/x?");
     EXPECT_EQ(VelServerManager::CreateGetData("https://s/x?k=0", Json()), "https://s/x?k=0&");
 }
@@ -176,7 +180,8 @@ TEST(VelChannelHelpers, TheScramblerUsesTheServersKeys) {
     ASSERT_EQ(bytes.size(), text.size());
     Json answer = Json::array();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        EXPECT_EQ(bytes[i], static_cast<std::uint8_t>(static_cast<unsigned char>(text[i]) ^ ((text.size() + 7 + i) % 256)));
+        EXPECT_EQ(bytes[i], static_cast<std::uint8_t>(static_cast<unsigned char>(text[i]) ^
+                                                      ((text.size() + 7 + i) % 256)));
         answer.push_back(static_cast<unsigned char>(text[i]) ^ ((300 + i) % 256));
     }
     EXPECT_EQ(VelServerManager::Decrypt(answer.dump(), true), text);
