@@ -1,5 +1,7 @@
 #include "net/account_service/VelDataManager.h"
 
+#include <utility>
+
 #include "base/JsonReader.h"
 #include "game/UserGameDataManager.h"
 #include "net/account_service/VelDataHelper.h"
@@ -19,9 +21,8 @@ void Keep(std::optional<T> parsed, T& into) {
 }  // namespace
 
 void VelDataManager::Init() {
+    customDataAfterLogin_ = true;
     VelHttpRequest::RequestLogin();
-    VelHttpRequest::RequestCustomData("getLate");
-    VelHttpRequest::RequestCustomData("getAdId");
 }
 
 bool VelDataManager::ApplyPlayerData(const Json& playerData) {
@@ -75,6 +76,13 @@ void VelDataManager::SetPlayerId(int playerId) {
 
 void VelDataManager::OnEnable() {
     using E = VelHttpResponseEvent;
+    E::onLoginSuccess.Add(
+        [this](int) {
+            if (!std::exchange(customDataAfterLogin_, false)) return;
+            VelHttpRequest::RequestCustomData("getLate");
+            VelHttpRequest::RequestCustomData("getAdId");
+        },
+        this);
     E::onWithdrawConfig.Add([this](const Json& obj) { OnWithdrawConfig(obj); }, this);
     E::onWithdrawRecord.Add(
         [this](const Json& arr) { Keep(VelDataHelper::MakeWithdrawRecords(arr), withdrawRecords); }, this);
@@ -95,6 +103,7 @@ void VelDataManager::OnEnable() {
 void VelDataManager::OnDisable() {
     using E = VelHttpResponseEvent;
     const void* key = this;
+    E::onLoginSuccess.Remove(key);
     E::onWithdrawConfig.Remove(key);
     E::onWithdrawRecord.Remove(key);
     E::onGetRankData.Remove(key);
@@ -110,6 +119,7 @@ void VelDataManager::OnWithdrawConfig(const Json& obj) {
     if (!tiers) return;
     withdrawConfigs = std::move(*tiers);
     game::RedPackManager::Instance()->configs = withdrawConfigs;
+    FeedGame();
 }
 
 void VelDataManager::OnGetRankData(const std::string& rankName, const Json& obj) {
@@ -136,8 +146,13 @@ void VelDataManager::FeedGame() {
     user.playerId = data.playerId;
     user.videoNum = data.videoNum;
     user.loginDay = data.loginDay;
-    for (std::size_t i = 0; i < user.withdrawRecord.size(); ++i)
-        user.withdrawRecord[i] = i < data.withdrawRecord.size() && data.withdrawRecord[i] > 0 ? 1 : 0;
+    user.withdrawRecord.fill(0);
+    for (int cash : data.withdrawRecord)
+        for (std::size_t i = 0; i < user.withdrawRecord.size() && i < withdrawConfigs.size(); ++i)
+            if (!user.withdrawRecord[i] && withdrawConfigs[i].cash == cash) {
+                user.withdrawRecord[i] = 1;
+                break;
+            }
     TamoFramework::DataBase::DataChangedEvent(&user);
 }
 

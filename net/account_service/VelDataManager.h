@@ -25,7 +25,8 @@ public:
     std::string lastFailure;  // the last withdrawal's failure text; empty until one fails
 
     VelUserData Default() override { return {}; }
-    // Logs in (which chains the player data and the configurations), then asks for two custom-data items.
+    // Logs in, which chains the player data and the configurations; the two custom-data items follow the
+    // login, as the service answers only a logged-in session.
     void Init();
     // The members of a player-data answer's "data"; false, with nothing changed, when one is of the wrong
     // type.
@@ -42,8 +43,11 @@ private:
     void OnWithdrawConfig(const Json& obj);
     void OnGetRankData(const std::string& rankName, const Json& obj);
     void OnHostDataUpdated();
-    // Copies the counters the game reads (player id, videos, login days, tiers taken) into its profile.
+    // Copies the counters the game reads into its profile: player id, videos, login days, and the tiers taken
+    // (tier i is taken once a withdrawal of its amount is on record; each withdrawal marks one tier).
     void FeedGame();
+
+    bool customDataAfterLogin_ = false;
 };
 
 }  // namespace MainProject

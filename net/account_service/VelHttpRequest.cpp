@@ -1,5 +1,9 @@
 #include "net/account_service/VelHttpRequest.h"
 
+#include <random>
+
+#include <fmt/format.h>
+
 #include "net/account_service/VelDataManager.h"
 #include "net/account_service/VelResponses.h"
 #include "net/account_service/VelServerManager.h"
@@ -22,6 +26,12 @@ void Send(Json data, std::shared_ptr<VelHttpResponse> response) {
 
 std::string OpenId() {
     return VelDataManager::Instance()->data.openId;
+}
+
+// The idempotency key of one withdrawal.
+std::string RequestId() {
+    static std::mt19937_64 rng(std::random_device{}());
+    return fmt::format("{:016x}{:016x}", rng(), rng());
 }
 }  // namespace
 
@@ -62,6 +72,7 @@ void VelHttpRequest::RequestWithdraw(int id) {
     data["openid"] = OpenId();
     data["degree"] = id;
     data["type"] = "cash";
+    data["requestid"] = RequestId();  // a retried exchange pays once
     Send(std::move(data), std::make_shared<WithdrawResponse>());
 }
 

@@ -21,6 +21,7 @@ public:
     static void RequestLogin();
     static void RequestBindWx();
     static void RequestPlayerData();
+    // Carries a fresh "requestid", the service's idempotency key.
     static void RequestWithdraw(int id);
     static void RequestWithdrawConfig();
     static void RequestWithdrawRecord();

@@ -19,7 +19,7 @@ struct VelUserData : TamoFramework::DataBase {
     int totalCash = 0;  // fen
     int totalPay = 0;   // fen
     int maxLevel = 0;
-    // One entry per withdraw tier, in the configuration's order: the withdrawals taken at that tier.
+    // The amounts (fen) of the cash withdrawals taken, as the service lists them.
     std::vector<int> withdrawRecord;
     BP_RECORD(VelUserData, 1, playerId, openId, nickname, avatarUrl, loginDay, continuousLoginDay, videoNum,
               totalCash, totalPay, maxLevel, withdrawRecord)

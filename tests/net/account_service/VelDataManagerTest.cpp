@@ -48,9 +48,10 @@ TEST_F(Account, TheLoginCarriesTheHostsIdentityAndItsTokenGoesOnlyIntoLaterEnvel
     vel().Init();
     ASSERT_TRUE(Settle(7));
 
+    // The custom data wait for the session: the service answers nothing else without one.
     EXPECT_THAT(SentInOrder(),
-                ElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
-                            "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
+                ElementsAre("login", "getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig",
+                            "getWeekRankCanWithdrawData", "getLate", "getAdId"));
     EXPECT_THAT(Actions(),
                 UnorderedElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
                                      "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
@@ -59,8 +60,8 @@ TEST_F(Account, TheLoginCarriesTheHostsIdentityAndItsTokenGoesOnlyIntoLaterEnvel
     EXPECT_EQ(login["ticket"], "ticket-1");
     EXPECT_FALSE(login.contains("token"));
     EXPECT_EQ(login["playerid"], 0);
-    for (const char* chained :
-         {"getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"}) {
+    for (const char* chained : {"getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig",
+                                "getWeekRankCanWithdrawData", "getLate", "getAdId"}) {
         EXPECT_EQ(Sent(chained)["token"], kToken) << chained;
         EXPECT_EQ(Sent(chained)["playerid"], 1207) << chained;
     }
@@ -93,10 +94,11 @@ TEST_F(Account, ALoginAnswerWithoutAPlayerIdStoresChainsAndRaisesNothing) {
 
 TEST_F(Account, PlayerDataFillsTheRecordAndTheGameProfilesCounters) {
     vel().data.playerId = 1207;
+    vel().withdrawConfigs = {{"1", 30}, {"2", 30}, {"3", 100}, {"4", 500}};
     answers["getPlayerData"] =
         R"({"ec":0,"data":{"nickname":"小明","avatarurl":"https://img.example/1.png",)"
         R"("totalcash":150,"videonum":12,"loginday":3,"continuousloginday":2,"totalpay":30,)"
-        R"("withdrawalrecord":{"cash":[1,0,2]},"maxlevel":5,"other":true}})";
+        R"("withdrawalrecord":{"cash":[30,100,77]},"maxlevel":5,"other":true}})";
     int raised = 0;
     VelHttpResponseEvent::onGetPlayerData.Add([&](const Json& data) { raised += data.contains("videonum"); });
     Exchange([] { VelHttpRequest::RequestPlayerData(); });
@@ -108,12 +110,13 @@ TEST_F(Account, PlayerDataFillsTheRecordAndTheGameProfilesCounters) {
     EXPECT_EQ(std::tie(d.totalCash, d.videoNum, d.loginDay, d.continuousLoginDay, d.maxLevel),
               std::tuple(150, 12, 3, 2, 5));
     EXPECT_EQ(d.totalPay, 0);  // only a withdrawal answer sets it
-    EXPECT_THAT(d.withdrawRecord, ElementsAre(1, 0, 2));
+    EXPECT_THAT(d.withdrawRecord, ElementsAre(30, 100, 77));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(user().videoNum, 12);
     EXPECT_EQ(user().loginDay, 3);
-    EXPECT_THAT(std::vector(user().withdrawRecord.begin(), user().withdrawRecord.begin() + 4),
-                ElementsAre(1, 0, 1, 0));
+    // One withdrawal of 30 takes the first tier of 30; an amount of no tier takes none.
+    EXPECT_THAT(std::vector(user().withdrawRecord.begin(), user().withdrawRecord.begin() + 5),
+                ElementsAre(1, 0, 1, 0, 0));
     EXPECT_THAT(Actions(), ElementsAre("getPlayerData"));  // the names agree with the host's: no upload
 
     // One value of the wrong type: the answer changes nothing and raises nothing.
@@ -152,6 +155,7 @@ TEST_F(Account, TheNicknameIsTheHostsAndAGuestNameWhenTheHostHasNone) {
 }
 
 TEST_F(Account, TheWithdrawConfigurationKeepsItsMemberOrderAndIsTheRewardTierList) {
+    vel().data.withdrawRecord = {100};  // the player data came first
     answers["getWithdrawConfig"] = R"({"ec":0,"withdrawConfig":{)"
                                    R"("7":{"cash":30,"logindaylimit":1,"videonumlimit":5,"levellimit":0},)"
                                    R"("3":{"cash":100,"logindaylimit":3,"videonumlimit":20}}})";
@@ -164,6 +168,8 @@ TEST_F(Account, TheWithdrawConfigurationKeepsItsMemberOrderAndIsTheRewardTierLis
     const auto& tiers = game::RedPackManager::Instance()->configs;
     ASSERT_EQ(tiers.size(), 2u);
     EXPECT_EQ(nlohmann::json(tiers[0]), nlohmann::json(vel().withdrawConfigs[0]));
+    EXPECT_EQ(user().withdrawRecord[0], 0);
+    EXPECT_EQ(user().withdrawRecord[1], 1);
 
     answers["getWithdrawConfig"] = R"({"ec":0,"withdrawConfig":{"1":{"cash":"lots"}}})";
     Exchange([] { VelHttpRequest::RequestWithdrawConfig(); });
@@ -206,9 +212,12 @@ TEST_F(Account, AWithdrawalShowsItsOutcomeAsAToast) {
     EXPECT_EQ(sent["openid"], "open-1");
     EXPECT_EQ(sent["degree"], 3);
     EXPECT_EQ(sent["type"], "cash");
-    EXPECT_THAT(toasts, ElementsAre("提现成功!"));
+    Exchange([] { VelHttpRequest::RequestWithdraw(3); });
+    EXPECT_EQ(Sent("withdraw")["requestid"].get<std::string>().size(), 32u);
+    EXPECT_NE(Sent("withdraw")["requestid"], sent["requestid"]);  // each withdrawal its own key
+    EXPECT_THAT(toasts, ElementsAre("提现成功!", "提现成功!"));
     EXPECT_EQ(std::pair(vel().data.totalCash, vel().data.totalPay), std::pair(50, 100));
-    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(succeeded, 2);
 
     const std::vector<std::pair<std::string, std::string>> failures = {{"-1", "超过该门槛提现次数上限!"},
                                                                        {"-2", "累计登录天数不够!"},
@@ -224,7 +233,7 @@ TEST_F(Account, AWithdrawalShowsItsOutcomeAsAToast) {
         EXPECT_THAT(toasts, ElementsAre(text)) << status;
         EXPECT_EQ(vel().lastFailure, status);
     }
-    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(succeeded, 2);
     EXPECT_EQ(vel().data.totalCash, 50);
 }
 
