@@ -13,6 +13,7 @@
 #include "game/rules/BlockGroupDataService.h"
 #include "game/rules/BlockTypeCtrlService.h"
 #include "game/rules/GameSettings.h"
+#include "net/account_service/VelDataHelper.h"
 #include "net/account_service/VelServerSetting.h"
 #include "net/account_service/VelUserData.h"
 #include "net/game_service/CpUserData.h"
@@ -91,6 +92,24 @@ void ReadDate(std::string_view text) {
     TamoFramework::TimeManager::ParseDateHeader(text);
     TamoFramework::TimeManager::GetTime(text);
     TamoFramework::TimeManager::GetLeftTime(text);
+}
+
+void ReadAccountAnswer(std::string_view text) {
+    using MainProject::VelDataHelper;
+    const MainProject::Json answer = MainProject::Json::parse(text, nullptr, false);
+    if (answer.is_discarded()) return;
+    std::vector<MainProject::Json> parts{answer};
+    if (answer.is_object())
+        for (const auto& [key, value] : answer.items()) parts.push_back(value);
+    for (const auto& j : parts) {
+        VelDataHelper::MakeWithdrawConfigs(j);
+        VelDataHelper::MakeWithdrawRecords(j);
+        VelDataHelper::MakeMyRankData(j);
+        VelDataHelper::MakeRankDatas(j);
+        VelDataHelper::MakeRankWithdrawConfigs(j);
+        VelDataHelper::MakeRankWithdrawRecords(j);
+        VelDataHelper::MakeRankRewardDatas(j);
+    }
 }
 
 }  // namespace fuzz
