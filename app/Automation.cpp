@@ -39,6 +39,7 @@
 #include "net/account_service/VelDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpRequestLog.h"
+#include "screens/GameUIManager.h"
 
 namespace {
 
@@ -394,6 +395,10 @@ nlohmann::ordered_json DumpState() {
     state["net"] = game::CpRequestLog::Describe();
     const auto& vel = *MainProject::VelDataManager::Instance();
     state["vel"] = json{{"data", vel.data}, {"withdrawConfigs", vel.withdrawConfigs}, {"lastFailure", vel.lastFailure}};
+    if (game::GameUIManager* hud = game::GameUIManager::inst.get())
+        state["hud"] = hud->VisibleState();
+    else
+        state["hud"] = nullptr;
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

@@ -25,6 +25,7 @@
 #include "framework/anim/UIFps.h"
 #include "framework/time/TimeManager.h"
 #include "game/UserGameDataManager.h"
+#include "net/account_service/VelServerManager.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -69,7 +70,9 @@ int main(int argc, char** argv) {
 
     RegisterAll();
     RegisterScenes();
-    if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion);
+    if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
+    // A separate service answers the account service's envelopes too.
+    MainProject::VelServerManager::serviceUrl = options->serviceUrl;
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();

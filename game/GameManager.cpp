@@ -20,6 +20,8 @@
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
 #include "screens/ExitGameBoard.h"
+#include "platform/PlatformDataHelper.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -70,14 +72,24 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() { GameTrackHelper::Track("app_end"); }
 
 void GameManager::OnGameInfoResponse() {
-    if (!GameSaveDataManager::Instance()->data.isSaved)
+    GameUIManager* hud = GameUIManager::inst.get();
+    if (hud) hud->Inits();
+    const GameSaveData& save = GameSaveDataManager::Instance()->data;
+    if (!save.isSaved)
         UserGameDataManager::Instance()->SetRefreshItemCount(CpDataManager::Instance()->onceGameData.refreshItemCnt);
+    if (!UserGameDataManager::Instance()->IsFinishTutorial() || !PlatformDataHelper::IsRedVersion()) return;
+    // The opening red packet, when one is due, comes with the reward screens.
+    if ((save.isShowStartRed || CpDataManager::Instance()->onceGameData.startRedLeft <= 0) && hud) hud->ShowSignIn();
 }
 
 void GameManager::Restart() {
     if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->RecordTheTop(true);
     if (GameField* field = GameField::inst.get()) field->ResetGameField();
     GameSaveDataManager::Instance()->ResetData();
+    if (GameUIManager* hud = GameUIManager::inst.get(); hud && hud->refreshTopAnim) {
+        hud->refreshTopAnim->ClearTrack(0);
+        hud->refreshTopAnim->gameObject()->SetActive(false);
+    }
     Inits();
 }
 

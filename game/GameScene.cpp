@@ -12,6 +12,7 @@
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
+#include "screens/GameUITemplates.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void BuildGame() {
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
+    BuildGameUI(cam);
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

@@ -17,6 +17,7 @@
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
+#include "screens/GameUITemplates.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ void RegisterGameTemplates() {
     RegisterExitGameBoard();
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
+    RegisterGameUITemplates();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

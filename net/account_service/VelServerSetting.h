@@ -22,10 +22,8 @@ struct VelServerSetting : TamoFramework::ScriptableSingleton<VelServerSetting> {
     std::vector<VelServer> servers;
 };
 
-inline void from_json(const nlohmann::json& j, VelServerSetting& s) {
-    base::JsonReader rd("VelServerSetting");
-    if (const auto* root = rd.Root(j)) rd.Field(*root, "servers", s.servers, "");
-    rd.ThrowIfFailed(j);
+inline void ReadJson(base::JsonReader& rd, const nlohmann::json& root, VelServerSetting& s, const std::string& at) {
+    rd.Field(root, "servers", s.servers, at);
 }
 
 }  // namespace MainProject

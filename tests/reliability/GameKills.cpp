@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "game/rules/BlockGroupDataService.h"
+#include "game/rules/SettingsJson.h"
 #include "game/rules/Board.h"
 #include "tests/reliability/StoreCheck.h"
 
@@ -80,8 +81,10 @@ public:
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             std::string s = std::to_string(seed);
+            // The plain edition: in the reward edition the host's sign-in page opens a second into each game
+            // and pauses it, as on a phone, and the pauses this harness models are only its own.
             execl(game.c_str(), game.c_str(), "--headless", "--script", "-", "--data-dir", dir.c_str(),
-                  "--seed", s.c_str(), "--time-url", "", static_cast<char*>(nullptr));
+                  "--seed", s.c_str(), "--time-url", "", "--edition", "plain", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
@@ -234,8 +237,9 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         rules::BlockGroupDataService catalogue;
-        std::string error = rules::BlockGroupDataService::Parse(text.str(), catalogue);
-        if (!in || !error.empty()) throw Failure{"cannot read the shapes in " + file.string() + ": " + error};
+        auto errors = rules::settings::ParseInto(text.str(), catalogue, file.string());
+        if (!in || !errors.empty())
+            throw Failure{"cannot read the shapes in " + file.string() + (errors.empty() ? "" : ": " + errors.front())};
         for (const auto& g : catalogue.groups)
             if (!shapes_.count(g.id)) shapes_[g.id] = rules::Shape::From(g);
     }
