@@ -31,37 +31,55 @@ const engine::ResetHook hook{[] {
 
 enum class Kind { Object, Array };
 
-// The answer's member `key` when present and of that kind; of another kind it is logged and reads as absent.
-const Json* Member(const char* who, const Json& data, const char* key, Kind kind) {
+// An answer's member: `value` when present and of the expected kind; `wrong` when present and of another
+// kind (rejected: logged by its size and hash, never its text).
+struct Found {
+    const Json* value = nullptr;
+    bool wrong = false;
+};
+
+Found Member(const char* who, const Json& data, const char* key, Kind kind) {
     auto it = data.find(key);
-    if (it == data.end()) return nullptr;
-    if (kind == Kind::Object ? it->is_object() : it->is_array()) return &*it;
+    if (it == data.end()) return {};
+    if (kind == Kind::Object ? it->is_object() : it->is_array()) return {&*it};
     base::JsonReader r(who);
     r.Fail(key, kind == Kind::Object ? "expected an object" : "expected an array");
     VelHttpResponse::Reject(who, r, data);
-    return nullptr;
+    return {nullptr, true};
 }
 
-// The player id under `key` (and the session token, when `withToken`), or false when the answer has no id or
-// a wrong value.
-bool ReadIdentity(const char* who, const Json& answer, const char* key, bool withToken, int& playerId,
+// The base log line, then `event` with the member, unless the member is of the wrong kind.
+template <class Event>
+void LogAndRaise(VelHttpResponse& self, const Json& data, const char* key, Kind kind, const Event& event) {
+    const Found member = Member(self.name(), data, key, kind);
+    if (member.wrong) return;
+    self.VelHttpResponse::OnSuccess(data);
+    if (member.value) event(*member.value);
+}
+
+enum class Read { Absent, Ok, Wrong };
+
+// The player id under `key`, and the session token when `withToken`; a wrong value is rejected.
+Read ReadIdentity(const char* who, const Json& answer, const char* key, bool withToken, int& playerId,
                   std::string& token) {
     const nlohmann::json d(answer);
-    if (!d.contains(key)) return false;
+    if (!d.contains(key)) return Read::Absent;
     base::JsonReader r(who, engine::kMaxRecordInteger);
     r.Field(d, key, playerId, "");
     if (withToken) r.Field(d, "token", token, "");
-    if (r.ok()) return true;
+    if (r.ok()) return Read::Ok;
     VelHttpResponse::Reject(who, r, answer);
-    return false;
+    return Read::Wrong;
 }
 }  // namespace
 
 void LoginResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
     int playerId = 0;
     std::string token;
-    if (!ReadIdentity(name(), data, "playerid", true, playerId, token)) return;
+    const Read read = ReadIdentity(name(), data, "playerid", true, playerId, token);
+    if (read == Read::Wrong) return;
+    VelHttpResponse::OnSuccess(data);
+    if (read == Read::Absent) return;
     VelServerManager::token = token;
     VelDataManager::Instance()->SetPlayerId(playerId);
     VelHttpRequest::RequestPlayerData();
@@ -72,10 +90,12 @@ void LoginResponse::OnSuccess(const Json& data) {
 }
 
 void BindWechatResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
     int playerId = 0;
     std::string unused;
-    if (!ReadIdentity(name(), data, "oldPlayerid", false, playerId, unused)) return;
+    const Read read = ReadIdentity(name(), data, "oldPlayerid", false, playerId, unused);
+    if (read == Read::Wrong) return;
+    VelHttpResponse::OnSuccess(data);
+    if (read == Read::Absent) return;
     VelDataManager::Instance()->SetPlayerId(playerId);
     VelHttpRequest::RequestPlayerData();
     VelHttpRequest::RequestWithdrawConfig();
@@ -83,13 +103,13 @@ void BindWechatResponse::OnSuccess(const Json& data) {
 }
 
 void GetPlayerDataResponse::OnSuccess(const Json& data) {
+    const Found player = Member(name(), data, "data", Kind::Object);
+    if (player.wrong || (player.value && !VelDataManager::Instance()->ApplyPlayerData(*player.value))) return;
     VelHttpResponse::OnSuccess(data);
-    if (const Json* player = Member(name(), data, "data", Kind::Object))
-        if (VelDataManager::Instance()->ApplyPlayerData(*player)) E::onGetPlayerData(*player);
+    if (player.value) E::onGetPlayerData(*player.value);
 }
 
 void WithdrawResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
     const nlohmann::json d(data);
     base::JsonReader r(name(), engine::kMaxRecordInteger);
     VelUserData& user = VelDataManager::Instance()->data;
@@ -97,6 +117,7 @@ void WithdrawResponse::OnSuccess(const Json& data) {
     r.Field(d, "totalcash", totalCash, "");
     r.Field(d, "totalpay", totalPay, "");
     if (!r.ok()) return Reject(name(), r, data);
+    VelHttpResponse::OnSuccess(data);
     TamoFramework::GameTips::Instance()->PopTips("提现成功!");
     user.totalCash = totalCash;
     user.totalPay = totalPay;
@@ -118,13 +139,11 @@ std::string WithdrawResponse::FailureText(const std::string& errMsg) {
 }
 
 void WithdrawConfigResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
-    if (const Json* tiers = Member(name(), data, "withdrawConfig", Kind::Object)) E::onWithdrawConfig(*tiers);
+    LogAndRaise(*this, data, "withdrawConfig", Kind::Object, E::onWithdrawConfig);
 }
 
 void WithdrawRecordResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
-    if (const Json* records = Member(name(), data, "data", Kind::Array)) E::onWithdrawRecord(*records);
+    LogAndRaise(*this, data, "data", Kind::Array, E::onWithdrawRecord);
 }
 
 void RankDataResponse::OnSuccess(const Json& data) {
@@ -133,19 +152,15 @@ void RankDataResponse::OnSuccess(const Json& data) {
 }
 
 void RankWithdrawConfigResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
-    if (const Json* boards = Member(name(), data, "withdrawConfig", Kind::Object))
-        E::onRankWithdrawConfig(*boards);
+    LogAndRaise(*this, data, "withdrawConfig", Kind::Object, E::onRankWithdrawConfig);
 }
 
 void RankRewardDataResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
-    if (const Json* rewards = Member(name(), data, "data", Kind::Array)) E::onGetRankRewardData(*rewards);
+    LogAndRaise(*this, data, "data", Kind::Array, E::onGetRankRewardData);
 }
 
 void RankWithdrawRecordResponse::OnSuccess(const Json& data) {
-    VelHttpResponse::OnSuccess(data);
-    if (const Json* records = Member(name(), data, "data", Kind::Array)) E::onRankWithdrawRecord(*records);
+    LogAndRaise(*this, data, "data", Kind::Array, E::onRankWithdrawRecord);
 }
 
 void GetCustomDataResponse::OnSuccess(const Json& data) {

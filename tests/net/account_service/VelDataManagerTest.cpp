@@ -83,13 +83,17 @@ TEST_F(Account, ALoginAnswerWithoutAPlayerIdStoresChainsAndRaisesNothing) {
     VelHttpResponseEvent::onLoginSuccess.Add([&](int) { ++logins; });
     answers["login"] = R"({"ec":0,"token":"t"})";
     Exchange([] { VelHttpRequest::RequestLogin(); });
-    answers["login"] = R"({"ec":0,"playerid":"12"})";  // of the wrong type: the same
+    answers["login"] = R"({"ec":0,"playerid":"12","motto":"body-text"})";  // of the wrong type: the same
     Exchange([] { VelHttpRequest::RequestLogin(); });
     testing_support::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_THAT(Actions(), ElementsAre("login", "login"));
     EXPECT_EQ(logins, 0);
     EXPECT_EQ(vel().data.playerId, 0);
     EXPECT_TRUE(VelServerManager::token.empty());
+    // The wrongly typed answer is logged by its size and hash, not its text.
+    EXPECT_THAT(Logs(), testing::Contains(HasSubstr(
+                            "LoginResponse: answer ignored: LoginResponse: playerid: expected an integer")));
+    EXPECT_THAT(Logs(), testing::Each(Not(HasSubstr("body-text"))));
 }
 
 TEST_F(Account, PlayerDataFillsTheRecordAndTheGameProfilesCounters) {
