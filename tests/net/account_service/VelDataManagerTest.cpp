@@ -241,6 +241,48 @@ TEST_F(Account, AWithdrawalShowsItsOutcomeAsAToast) {
     EXPECT_EQ(vel().data.totalCash, 50);
 }
 
+TEST_F(Account, EachListAnswerReplacesItsListAndAWrongOneKeepsIt) {
+    struct Case {
+        const char* action;
+        void (*send)();
+        const char* answer;
+        std::size_t (*count)();
+    };
+    const std::vector<Case> cases = {
+        {"withdrawRecord", VelHttpRequest::RequestWithdrawRecord,
+         R"({"ec":0,"data":[{"orderid":1},{"orderid":2}]})", [] { return vel().withdrawRecords.size(); }},
+        {"weekRankWithdrawRecord", VelHttpRequest::RequestRankWithdrawRecord,
+         R"({"ec":0,"data":[{"orderid":1,"rankName":"week"},{"orderid":2}]})",
+         [] { return vel().rankWithdrawRecords.size(); }},
+        {"getWeekRankCanWithdrawData", VelHttpRequest::RequestMyRankReward,
+         R"({"ec":0,"data":[{"rankName":"week","cash":500,"isValid":1},{"rankName":"best"}]})",
+         [] { return vel().myRewards.size(); }},
+        {"getWeekRankWithdrawConfig", VelHttpRequest::RequestRankWithdrawConfig,
+         R"({"ec":0,"withdrawConfig":{"week":[{"degree":1}],"best":[{"degree":1}]}})",
+         [] { return vel().rankWithdrawConfigs.size(); }},
+    };
+    for (const Case& c : cases) {
+        answers[c.action] = c.answer;
+        Exchange(c.send);
+        EXPECT_EQ(c.count(), 2u) << c.action;
+        answers[c.action] = R"({"ec":0,"data":7,"withdrawConfig":[]})";
+        Exchange(c.send);
+        EXPECT_EQ(c.count(), 2u) << c.action;
+    }
+}
+
+TEST_F(Account, AWechatBindingTakesTheOldPlayerIdAndChainsThree) {
+    vel().data.openId = "wx-open";
+    answers["bindWxOpenid"] = R"({"ec":0,"oldPlayerid":88})";
+    Exchange([] { VelHttpRequest::RequestBindWx(); });
+    ASSERT_TRUE(Settle(4));
+    EXPECT_EQ(Sent("bindWxOpenid")["openid"], "wx-open");
+    EXPECT_EQ(vel().data.playerId, 88);
+    EXPECT_EQ(user().playerId, 88);
+    EXPECT_THAT(SentInOrder(), ElementsAre("bindWxOpenid", "getPlayerData", "getWithdrawConfig",
+                                           "getWeekRankWithdrawConfig"));
+}
+
 TEST_F(Account, TheHostsNewNamesAreUploaded) {
     vel().data.nickname = "小明";
     vel().data.avatarUrl = "https://img.example/1.png";
