@@ -82,8 +82,7 @@ void VelServerManager::Init() {
 
 std::string VelServerManager::RequestUrl() {
     if (!server) return "";
-    if (!server->url.starts_with('/')) return server->url;
-    return serviceUrl.empty() ? "" : serviceUrl + server->url;
+    return server->url.empty() ? serviceUrl : server->url;
 }
 
 void VelServerManager::Request(const json& requestData, std::shared_ptr<VelHttpResponse> response) {

@@ -28,14 +28,15 @@ public:
     // Every request's outcome as a text line, for a diagnostic view.
     static inline engine::Event<std::string> requestCallback;
     static inline std::optional<VelServer> server;
-    // The base address of the service this game runs with (embedded or separate); empty when none.
+    // The account service this run was given (the embedded one, or the separate service's): where a server
+    // entry without a url posts. Empty when the run has none.
     static inline std::string serviceUrl;
     // The session of the last login: kept in memory only, never stored, never logged.
     static inline std::string token;
 
     // Chooses `server`: the entry for this package, else the first; none when the setting lists none.
     void Init() override;
-    // The address requests go to: the server's url, a path resolved on serviceUrl; empty when unknown.
+    // The address requests go to: the server's url, or serviceUrl for an entry without one; empty when unknown.
     static std::string RequestUrl();
 
     static void Request(const Json& requestData, std::shared_ptr<VelHttpResponse> response);

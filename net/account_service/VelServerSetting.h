@@ -11,7 +11,7 @@ namespace MainProject {
 
 struct VelServer {
     std::string package;
-    // A full URL, or a path on the service this game runs with (VelServerManager::serviceUrl).
+    // The full request URL; empty: the account service this run was given (VelServerManager::serviceUrl).
     std::string url;
     int encryptKey = 0;
     int decryptKey = 0;

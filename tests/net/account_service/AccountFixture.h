@@ -50,8 +50,8 @@ protected:
             if (auto st = httpStatus.find(action); st != httpStatus.end()) res.status = st->second;
         });
         server.Start();
-        VelServerSetting::Instance()->servers = {{engine::Application::identifier(), "/account", 0, 0}};
-        VelServerManager::serviceUrl = server.Url("");
+        VelServerSetting::Instance()->servers = {{engine::Application::identifier(), "", 0, 0}};
+        VelServerManager::serviceUrl = server.Url("/account");
         VelServerManager::requestCallback.Add([this](const std::string& line) { outcomes.push_back(line); });
         ASSERT_TRUE(VelHttpRequest::InstallHelper());
         VelDataManager::Instance();  // listening from now on

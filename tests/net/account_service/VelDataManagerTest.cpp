@@ -311,10 +311,10 @@ TEST(AccountOffline, NothingIsSentOffADeviceOrWithoutAReachableServer) {
     EXPECT_EQ(received, 0);
 
     game_test::FakeHost host;
-    VelServerSetting::Instance()->servers = {{"any", "/account", 0, 0}};
+    VelServerSetting::Instance()->servers = {{"any", "", 0, 0}};
     VelServerManager::server.reset();
-    EXPECT_FALSE(VelHttpRequest::InstallHelper());  // a path, and no running service to put it on
-    VelServerManager::serviceUrl = server.Url("");
+    EXPECT_FALSE(VelHttpRequest::InstallHelper());  // no url, and no account service given to the run
+    VelServerManager::serviceUrl = server.Url("/account");
     EXPECT_TRUE(VelHttpRequest::InstallHelper());
     engine::Http::Shutdown();
 }

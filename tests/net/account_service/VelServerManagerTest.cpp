@@ -85,7 +85,7 @@ TEST_F(Channel, TransportFailuresReachOnFailedWithTheirText) {
     EXPECT_THAT(recorder->failed, ElementsAre("HTTP/1.1 503"));
     EXPECT_THAT(outcomes, ElementsAre("请求失败 action:probe \n errorMsg:HTTP/1.1 503"));
 
-    VelServerManager::serviceUrl = "http://127.0.0.1:1";  // nothing listens there
+    VelServerManager::serviceUrl = "http://127.0.0.1:1/account";  // nothing listens there
     VelServerManager::Request(VelHttpRequest::helper->MakeBasePostData("probe"), recorder);
     ASSERT_TRUE(Settle(2));
     ASSERT_EQ(recorder->failed.size(), 2u);
@@ -130,11 +130,11 @@ TEST(VelServerChoice, TheEntryForThisPackageElseTheFirstElseNone) {
     EXPECT_FALSE(VelServerManager::server);
 }
 
-TEST(VelServerChoice, APathIsOnTheRunningServiceAndNeedsOne) {
-    VelServerSetting::Instance()->servers = {{"any", "/account", 0, 0}};
+TEST(VelServerChoice, AnEntryWithoutAUrlPostsToTheRunsAccountServiceAndNeedsOne) {
+    VelServerSetting::Instance()->servers = {{"any", "", 0, 0}};
     VelServerManager::Instance()->Init();
     EXPECT_EQ(VelServerManager::RequestUrl(), "");
-    VelServerManager::serviceUrl = "http://127.0.0.1:9000";
+    VelServerManager::serviceUrl = "http://127.0.0.1:9000/account";
     EXPECT_EQ(VelServerManager::RequestUrl(), "http://127.0.0.1:9000/account");
 }
 
