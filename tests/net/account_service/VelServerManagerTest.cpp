@@ -128,6 +128,11 @@ TEST(VelServerChoice, TheEntryForThisPackageElseTheFirstElseNone) {
     VelServerManager::server.reset();
     VelServerManager::Instance()->Init();
     EXPECT_FALSE(VelServerManager::server);
+    // A request then fails as it chooses.
+    auto recorder = std::make_shared<Recorder>();
+    VelServerManager::Request(Json{{"action", "probe"}}, recorder);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !recorder->failed.empty(); }));
+    EXPECT_THAT(recorder->failed, ElementsAre("no account server configured"));
 }
 
 TEST(VelServerChoice, AnEntryWithoutAUrlPostsToTheRunsAccountServiceAndNeedsOne) {
