@@ -44,7 +44,7 @@ ResManager::ResManager() {
 
 void ResManager::RegisterUiTemplate(std::string name, engine::Prefab::Build build, bool active) {
     RegisterTemplate(std::move(name), std::move(build), active,
-                     []() -> std::unique_ptr<engine::Transform> { return std::make_unique<engine::ui::RectTransform>(); });
+                     []() -> std::unique_ptr<engine::Transform> { return engine::MakeComponent<engine::ui::RectTransform>(); });
 }
 
 void ResManager::RegisterTemplate(std::string name, engine::Prefab::Build build, bool active,
