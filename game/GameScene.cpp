@@ -12,6 +12,7 @@
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
+#include "rewards/RewardUI.h"
 #include "screens/GameUITemplates.h"
 
 namespace game {
@@ -61,6 +62,7 @@ void BuildGame() {
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
     BuildGameUI(cam);
+    BuildRewardUI(cam);
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();
