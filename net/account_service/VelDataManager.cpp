@@ -10,6 +10,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformManager.h"
 #include "rewards/RedPackManager.h"
+#include "rewards/WithdrawRecords.h"
 
 namespace MainProject {
 
@@ -21,7 +22,7 @@ void Keep(std::optional<T> parsed, T& into) {
 }  // namespace
 
 void VelDataManager::Init() {
-    customDataAfterLogin_ = true;
+    initAfterLogin_ = true;
     VelHttpRequest::RequestLogin();
 }
 
@@ -78,26 +79,42 @@ void VelDataManager::OnEnable() {
     using E = VelHttpResponseEvent;
     E::onLoginSuccess.Add(
         [this](int) {
-            if (!std::exchange(customDataAfterLogin_, false)) return;
+            if (!std::exchange(initAfterLogin_, false)) return;
             VelHttpRequest::RequestCustomData("getLate");
             VelHttpRequest::RequestCustomData("getAdId");
+            VelHttpRequest::RequestWithdrawRecord();
+            VelHttpRequest::RequestRankWithdrawRecord();
         },
         this);
     E::onWithdrawConfig.Add([this](const Json& obj) { OnWithdrawConfig(obj); }, this);
     E::onWithdrawRecord.Add(
-        [this](const Json& arr) { Keep(VelDataHelper::MakeWithdrawRecords(arr), withdrawRecords); }, this);
+        [this](const Json& arr) {
+            Keep(VelDataHelper::MakeWithdrawRecords(arr), withdrawRecords);
+            game::WithdrawRecords::withdrawRecords = withdrawRecords;
+        },
+        this);
     E::onGetRankData.Add([this](const std::string& name, const Json& obj) { OnGetRankData(name, obj); },
                          this);
     E::onRankWithdrawConfig.Add(
         [this](const Json& obj) { Keep(VelDataHelper::MakeRankWithdrawConfigs(obj), rankWithdrawConfigs); },
         this);
     E::onRankWithdrawRecord.Add(
-        [this](const Json& arr) { Keep(VelDataHelper::MakeRankWithdrawRecords(arr), rankWithdrawRecords); },
+        [this](const Json& arr) {
+            Keep(VelDataHelper::MakeRankWithdrawRecords(arr), rankWithdrawRecords);
+            game::WithdrawRecords::rankWithdrawRecords = rankWithdrawRecords;
+        },
         this);
     E::onGetRankRewardData.Add(
         [this](const Json& arr) { Keep(VelDataHelper::MakeRankRewardDatas(arr), myRewards); }, this);
     E::onGetCustomData.Add([](const Json& obj) { VelDataHelper::HandleCustomData(obj); }, this);
     game::PlatformEvent::updateDataEvent.Add([this] { OnHostDataUpdated(); }, this);
+    // A withdrawal on the host's page changes the balance, the tiers taken and the records.
+    game::PlatformEvent::withdrawSuccessEvent.Add(
+        [](float) {
+            VelHttpRequest::RequestPlayerData();
+            VelHttpRequest::RequestWithdrawRecord();
+        },
+        this);
 }
 
 void VelDataManager::OnDisable() {
@@ -112,6 +129,7 @@ void VelDataManager::OnDisable() {
     E::onGetRankRewardData.Remove(key);
     E::onGetCustomData.Remove(key);
     game::PlatformEvent::updateDataEvent.Remove(key);
+    game::PlatformEvent::withdrawSuccessEvent.Remove(key);
 }
 
 void VelDataManager::OnWithdrawConfig(const Json& obj) {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's account-service data: the stored record, and the lists the answers carry (rebuilt from each
-// answer, never stored). Its player data feeds the game profile's counters that nothing else writes, and its
-// withdraw configuration is the reward rules' tier list.
+// answer, never stored). Its player data feeds the game profile's counters that nothing else writes, its
+// withdraw configuration is the reward rules' tier list and its record lists are the record screen's.
 #include <map>
 #include <string>
 #include <vector>
@@ -25,8 +25,8 @@ public:
     std::string lastFailure;  // the last withdrawal's failure text; empty until one fails
 
     VelUserData Default() override { return {}; }
-    // Logs in, which chains the player data and the configurations; the two custom-data items follow the
-    // login, as the service answers only a logged-in session.
+    // Logs in, which chains the player data and the configurations; the two custom-data items and the two
+    // withdrawal record lists follow the login, as the service answers only a logged-in session.
     void Init();
     // The members of a player-data answer's "data"; false, with nothing changed, when one is of the wrong
     // type.
@@ -47,7 +47,7 @@ private:
     // (tier i is taken once a withdrawal of its amount is on record; each withdrawal marks one tier).
     void FeedGame();
 
-    bool customDataAfterLogin_ = false;
+    bool initAfterLogin_ = false;
 };
 
 }  // namespace MainProject

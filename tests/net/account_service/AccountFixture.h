@@ -18,6 +18,7 @@
 #include "net/account_service/VelServerManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformManager.h"
+#include "rewards/WithdrawRecords.h"
 #include "tests/engine/net/LocalServer.h"
 #include "tests/game/FakeHost.h"
 
@@ -58,6 +59,8 @@ protected:
     }
     void TearDown() override {
         engine::Http::Shutdown();
+        game::WithdrawRecords::withdrawRecords.clear();  // static, beyond the world's reset
+        game::WithdrawRecords::rankWithdrawRecords.clear();
         engine::LogSink::SetCaptor({});
     }
 

@@ -46,22 +46,26 @@ TEST_F(Account, TheLoginCarriesTheHostsIdentityAndItsTokenGoesOnlyIntoLaterEnvel
     std::vector<int> logins;
     VelHttpResponseEvent::onLoginSuccess.Add([&](int id) { logins.push_back(id); });
     vel().Init();
-    ASSERT_TRUE(Settle(7));
+    ASSERT_TRUE(Settle(9));
 
-    // The custom data wait for the session: the service answers nothing else without one.
-    EXPECT_THAT(SentInOrder(),
-                ElementsAre("login", "getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig",
-                            "getWeekRankCanWithdrawData", "getLate", "getAdId"));
-    EXPECT_THAT(Actions(),
-                UnorderedElementsAre("login", "getLate", "getAdId", "getPlayerData", "getWithdrawConfig",
-                                     "getWeekRankWithdrawConfig", "getWeekRankCanWithdrawData"));
+    // The custom data and the record lists wait for the session: the service answers nothing without one.
+    const std::vector<std::string> inOrder = {"login",
+                                              "getPlayerData",
+                                              "getWithdrawConfig",
+                                              "getWeekRankWithdrawConfig",
+                                              "getWeekRankCanWithdrawData",
+                                              "getLate",
+                                              "getAdId",
+                                              "withdrawRecord",
+                                              "weekRankWithdrawRecord"};
+    EXPECT_EQ(SentInOrder(), inOrder);
+    EXPECT_THAT(Actions(), testing::UnorderedElementsAreArray(inOrder));
     const Json login = Sent("login");
     EXPECT_EQ(login["uid"], "u-42");
     EXPECT_EQ(login["ticket"], "ticket-1");
     EXPECT_FALSE(login.contains("token"));
     EXPECT_EQ(login["playerid"], 0);
-    for (const char* chained : {"getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig",
-                                "getWeekRankCanWithdrawData", "getLate", "getAdId"}) {
+    for (const std::string& chained : std::vector(inOrder.begin() + 1, inOrder.end())) {
         EXPECT_EQ(Sent(chained)["token"], kToken) << chained;
         EXPECT_EQ(Sent(chained)["playerid"], 1207) << chained;
     }
@@ -269,6 +273,22 @@ TEST_F(Account, EachListAnswerReplacesItsListAndAWrongOneKeepsIt) {
         Exchange(c.send);
         EXPECT_EQ(c.count(), 2u) << c.action;
     }
+}
+
+TEST_F(Account, TheRecordListsAreTheRecordScreensAndAHostWithdrawalRefreshesThem) {
+    answers["withdrawRecord"] =
+        R"({"ec":0,"data":[{"orderid":1,"cash":30,"insertTime":"2026-12-24 00:00:00"}]})";
+    answers["weekRankWithdrawRecord"] = R"({"ec":0,"data":[{"orderid":2,"rankName":"week","cash":500}]})";
+    Exchange([] { VelHttpRequest::RequestRankWithdrawRecord(); });
+    ASSERT_EQ(game::WithdrawRecords::rankWithdrawRecords.size(), 1u);
+    EXPECT_EQ(game::WithdrawRecords::rankWithdrawRecords[0].cash, 500);
+
+    // The host's page reports a withdrawal: the player data and the cash records are asked for again.
+    ASSERT_TRUE(engine::SendMessage("PlatformManager", "OnWithdrawSuccess", "0.7"));
+    ASSERT_TRUE(Settle(3));
+    EXPECT_THAT(SentInOrder(), ElementsAre("weekRankWithdrawRecord", "getPlayerData", "withdrawRecord"));
+    ASSERT_EQ(game::WithdrawRecords::withdrawRecords.size(), 1u);
+    EXPECT_EQ(game::WithdrawRecords::withdrawRecords[0].insertTime, "2026-12-24 00:00:00");
 }
 
 TEST_F(Account, AWechatBindingTakesTheOldPlayerIdAndChainsThree) {
