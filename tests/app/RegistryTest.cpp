@@ -45,7 +45,7 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });
     EXPECT_THAT(settings, UnorderedElementsAre("AudioClipSetting", "BlockGroupDataService", "BlockTypeCtrlService",
-                                               "GameSettings", "RedEnvelopeConfigService"));
+                                               "GameSettings", "RedEnvelopeConfigService", "VelServerSetting"));
     for (auto& problem : res->CheckAllSettings()) ADD_FAILURE() << problem;
 }
 
