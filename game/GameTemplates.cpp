@@ -15,6 +15,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "rewards/RewardUI.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
@@ -83,6 +84,7 @@ void RegisterGameTemplates() {
     RegisterCourse();
     RegisterExitGameBoard();
     RegisterPassBorderUI();
+    RegisterRewardTemplates();
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
     auto* res = TamoFramework::ResManager::Instance();

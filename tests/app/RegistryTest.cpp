@@ -25,7 +25,9 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
                                        "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
                                        "CrushScore",    "CrushCombo",      "RefreshTopAnim", "RefreshWeeklyTopAnim",
-                                       "refreshIcon",   "RedEnvelope",     "RedPack"};
+                                       "refreshIcon",   "RedEnvelope",     "RedPack",
+                                       "RedPacketBorderUI", "RedPacketItem", "RedPacketRecord", "RecoderItem",
+                                       "RedPacketRule", "ScoreRedPacketTip"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -36,12 +38,14 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         EXPECT_EQ(made->name(), name);
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
-    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI"));
+    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
+                                             "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule",
+                                             "ScoreRedPacketTip"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });
     EXPECT_THAT(settings, UnorderedElementsAre("AudioClipSetting", "BlockGroupDataService", "BlockTypeCtrlService",
-                                               "GameSettings", "RedEnvelopeConfigService"));
+                                               "GameSettings", "RedEnvelopeConfigService", "VelServerSetting"));
     for (auto& problem : res->CheckAllSettings()) ADD_FAILURE() << problem;
 }
 
