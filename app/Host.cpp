@@ -18,15 +18,11 @@ std::unique_ptr<host::SimHost>& Installed() {
     return installed;
 }
 
-// The account service of the run: the embedded one's server, or the --service URL's.
-struct AccountService {
-    std::unique_ptr<service::BackgroundServer> embedded;
-    std::string url;
-};
-AccountService& Accounts() {
-    static AccountService accounts;
-    static const engine::ResetHook hook{[] { accounts = {}; }};
-    return accounts;
+// The embedded account service's server, with the simulated host on the embedded game service.
+std::unique_ptr<service::BackgroundServer>& AccountServer() {
+    static std::unique_ptr<service::BackgroundServer> server;
+    static const engine::ResetHook hook{[] { server.reset(); }};
+    return server;
 }
 
 service::Options EmbeddedService(const std::string& dataDir) {
@@ -51,18 +47,13 @@ void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, 
     host::HostView::Create(*Installed());
     // The embedded account service speaks HTTP on the loopback too, so the game's client really talks HTTP;
     // it shares the game service's storage, and so its ledger.
-    Accounts() = {};
-    if (serviceUrl.empty()) Accounts().embedded = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir));
-    else Accounts().url = serviceUrl + "/account";
-}
-
-std::string AccountServiceUrl() {
-    AccountService& a = Accounts();
-    if (a.url.empty() && a.embedded) {
-        const std::string base = a.embedded->Url();
-        if (!base.empty()) a.url = base + "/account";
-    }
-    return a.url;
+    AccountServer().reset();
+    if (serviceUrl.empty()) AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir));
 }
 
 host::SimHost* InstalledSimHost() { return Installed().get(); }
+
+std::string EmbeddedAccountServiceUrl() {
+    const std::string base = AccountServer() ? AccountServer()->Url() : "";
+    return base.empty() ? "" : base + "/account";
+}

@@ -12,7 +12,6 @@ class SimHost;
 void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, const std::string& serviceUrl = "");
 // The installed simulated host, or nullptr.
 host::SimHost* InstalledSimHost();
-// Where the account-service client posts its envelopes: POST /account of the --service URL, or of the
-// embedded account service on a loopback port (waiting up to 2 s for it to listen). Empty without the
-// simulated host, whose ticket the account login needs.
-std::string AccountServiceUrl();
+// The embedded account service's POST /account URL on its loopback port (waiting up to 2 s for it to
+// listen); empty with --service or without the simulated host.
+std::string EmbeddedAccountServiceUrl();
