@@ -50,10 +50,14 @@ int ContinuousLoginDays(const Request& r) {
     return streak.day == r.Today() || streak.day == r.calendar.DayBefore(r.nowMs) ? streak.count : 0;
 }
 
+// The amounts taken at the cash tiers: the game counts a tier as taken by its amount, so a score target's
+// payout (which may match a tier's amount) stays out.
 json WithdrawnCash(const Request& r) {
+    const auto& tiers = r.economy.withdrawTiers;
     json cash = json::array();
     for (const Withdrawal& w : r.tx.Withdrawals(r.player.id, Withdrawal::Kind::Cash))
-        cash.push_back(Fen(w.amount));
+        if (std::any_of(tiers.begin(), tiers.end(), [&](const WithdrawTier& t) { return t.id == w.degree; }))
+            cash.push_back(Fen(w.amount));
     return {{"cash", cash}};
 }
 

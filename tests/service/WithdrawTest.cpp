@@ -113,6 +113,8 @@ TEST_F(WithdrawTest, AScoreTargetIsATierOfOneWithdrawalOnceReached) {
     EXPECT_EQ(paid["totalcash"], 100) << "paid in and out, the balance stays";
     EXPECT_EQ(paid["totalpay"], 30);
     EXPECT_EQ(Withdraw("score_1000", "c")["status"], -1);
+    EXPECT_EQ(PlayerData(token_)["withdrawalrecord"], (json{{"cash", json::array()}}))
+        << "a target's payout is no tier's amount taken";
     EXPECT_EQ(Withdraw("no_such_tier", "d")["ec"], status::kBadRequest);
 }
 
