@@ -116,6 +116,25 @@ TEST(Routines, StoppingItselfMidStepIsSafe) {
     EXPECT_EQ(steps, 1);
 }
 
+// A routine with no wait ends inside StartRoutine, and its entry goes with it (the sanitizer build reads
+// the handle after the entry was freed if it is taken late); its handle then stops nothing else.
+TEST(Routines, ARoutineThatEndsInItsFirstStepGivesAHandleThatStopsNothingElse) {
+    auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+    int ran = 0, later = 0;
+    RoutineHandle done = r->StartRoutine([&]() -> Routine {
+        ++ran;
+        co_return;
+    }());
+    r->StartRoutine([&]() -> Routine {
+        co_await NextFrame();
+        ++later;
+    }());
+    r->StopRoutine(done);
+    Loop::Frame(0.1f);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(later, 1);
+}
+
 }  // namespace
 
 namespace {
