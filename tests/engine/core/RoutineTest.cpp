@@ -121,14 +121,17 @@ TEST(Routines, StoppingItselfMidStepIsSafe) {
 TEST(Routines, ARoutineThatEndsInItsFirstStepGivesAHandleThatStopsNothingElse) {
     auto* r = GameObject::Create("r")->AddComponent<Recorder>();
     int ran = 0, later = 0;
-    RoutineHandle done = r->StartRoutine([&]() -> Routine {
+    // Named, so the captures outlive the coroutines that use them.
+    auto once = [&]() -> Routine {
         ++ran;
         co_return;
-    }());
-    r->StartRoutine([&]() -> Routine {
+    };
+    auto waits = [&]() -> Routine {
         co_await NextFrame();
         ++later;
-    }());
+    };
+    RoutineHandle done = r->StartRoutine(once());
+    r->StartRoutine(waits());
     r->StopRoutine(done);
     Loop::Frame(0.1f);
     EXPECT_EQ(ran, 1);
