@@ -230,7 +230,7 @@ void Host(const json& cmd) {
     } else if (cmd.contains("page")) {
         const std::string action = script::Text(cmd, "page");
         if (action != "close" && action != "confirm") throw Error{"\"page\" is close or confirm"};
-        done = action == "close" ? o.ClosePage() : sim->ConfirmWithdraw();
+        done = action == "close" ? o.ClosePage() : o.ConfirmPage() || sim->ConfirmWithdraw();
     } else if (cmd.contains("login")) {
         const std::string answer = script::Text(cmd, "login");
         if (answer != "confirm" && answer != "cancel") throw Error{"\"login\" is confirm or cancel"};

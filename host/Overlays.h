@@ -24,6 +24,7 @@ struct Overlay {
     double remaining = 0;   // video countdown, splash time left (double: 900 frames must add up to 15 s)
     bool watched = false;   // a video that ran to its end
     int loginType = 0;
+    std::function<void()> confirm = nullptr;  // a page's confirm button; none: the page only has a way back
     // The withdraw page: `name` is its tier (empty: none chosen yet, `choices` offers them), `key` the
     // idempotency key of this opening, `result` the answer's text once it came.
     std::vector<TierChoice> choices{};
@@ -51,7 +52,7 @@ public:
     bool ShowVideo();
     bool ShowAd(const std::string& adType);  // interstitials and native ads
     bool ShowSplash();
-    bool ShowPage(const std::string& title);
+    bool ShowPage(const std::string& title, std::function<void()> confirm = {});
     bool ShowLogin(int loginType);
     bool ShowWithdraw(const std::string& tier, const std::string& key);
     void ShowToast(const std::string& text) { toasts_.push_back({text, kToastSeconds}); }
@@ -63,6 +64,8 @@ public:
     // Ends the video or interstitial that is up: watched to the end, closed now, or failed. False when none.
     bool FinishAd(AdEnd how);
     bool ClosePage();  // a host page or the withdraw page
+    // Closes the page, then runs its confirm action. False when no page with one is up.
+    bool ConfirmPage();
     // The withdrawal the withdraw page's confirm asks for; nothing without a page and a tier, or while an
     // answer is awaited. Every press of one opening carries its key, so the service pays it once.
     std::optional<WithdrawRequest> ConfirmWithdraw();

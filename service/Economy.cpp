@@ -141,6 +141,10 @@ void ReadCampaign(base::JsonReader& r, const json& o, Campaign& c, const std::st
     Milli(r, o, "rewardMilli", c.rewardMilli, at);
 }
 
+void ReadSignIn(base::JsonReader& r, const json& o, SignInSeries& s, const std::string& at) {
+    r.Int(o, "days", s.days, at, 1, 3650);
+}
+
 template <class T>
 using Reader = void (*)(base::JsonReader&, const json&, T&, const std::string&);
 
@@ -169,6 +173,7 @@ Economy ParseEconomy(const std::string& text, const Log& log) {
     Section<Plausibility>(*root, "plausibility", e.plausibility, ReadPlausibility, log);
     Section<Boards>(*root, "boards", e.boards, ReadBoards, log);
     Section<Campaign>(*root, "campaign", e.campaign, ReadCampaign, log);
+    Section<SignInSeries>(*root, "signIn", e.signIn, ReadSignIn, log);
     for (auto readList :
          {+[](base::JsonReader&r, const json&root, Economy&e) { ReadTargets(r, root, e.targets); },
           +[](base::JsonReader&r, const json&root, Economy&e) { ReadTiers(r, root, e.withdrawTiers); }}) {
