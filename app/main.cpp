@@ -71,10 +71,8 @@ int main(int argc, char** argv) {
     RegisterAll();
     RegisterScenes();
     if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
-    // A separate service answers the account service's envelopes too, on its /account route; the embedded one
-    // on a loopback port of its own.
+    // A separate service answers the account service's envelopes too, on its /account route.
     if (!options->serviceUrl.empty()) MainProject::VelServerManager::serviceUrl = options->serviceUrl + "/account";
-    else MainProject::VelServerManager::serviceUrl = EmbeddedAccountServiceUrl();
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
