@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     RegisterAll();
     RegisterScenes();
     if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
-    // A separate service answers the account service's envelopes too, on its /account route.
-    if (!options->serviceUrl.empty()) MainProject::VelServerManager::serviceUrl = options->serviceUrl + "/account";
+    // The account service is the separate service's /account route, or the embedded one on its loopback port.
+    MainProject::VelServerManager::serviceUrl =
+        options->serviceUrl.empty() ? EmbeddedAccountServiceUrl() : options->serviceUrl + "/account";
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
