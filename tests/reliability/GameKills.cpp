@@ -347,7 +347,7 @@ public:
             // writes a profile of its own, so a pause whose records did not commit together shows as a mixed
             // pair.
             dump = ask(
-                Lines({json{{"do", "set"}, {"user", {{"refreshVideoLimit", ++stamp_}}}}.dump(), R"({"do":"dump"})"}));
+                Lines({json{{"do", "set"}, {"user", {{"refreshVideoLimit", {{"value", ++stamp_}}}}}}.dump(), R"({"do":"dump"})"}));
             if (!dump) break;
             inflight = PredictCapture(*dump, emptyGame_);
             inflightUser_ = (*dump)["user"];
@@ -421,7 +421,7 @@ public:
                                              R"({"do":"dump"})"}));
                     users_.push_back(dump["user"]);
                 }
-            dump = ask(child, Lines({json{{"do", "set"}, {"user", {{"refreshVideoLimit", ++stamp_}}}}.dump(),
+            dump = ask(child, Lines({json{{"do", "set"}, {"user", {{"refreshVideoLimit", {{"value", ++stamp_}}}}}}.dump(),
                                      R"({"do":"dump"})"}));
             json expected = PredictCapture(dump, emptyGame_);
             newFailures();  // a profile written alone after a put may fail too
