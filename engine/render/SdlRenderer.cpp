@@ -142,7 +142,13 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer*
     : window_(window), surface_(surface), renderer_(renderer), id_(nextBackendId++) {
     LiveBackends().insert(id_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SetLogicalSize(Screen::width(), Screen::height());
+    // An offscreen target starts at its surface's size, so a small picture never makes a full screen.
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    } else {
+        SetLogicalSize(Screen::width(), Screen::height());
+    }
 }
 
 SdlRenderer::~SdlRenderer() {

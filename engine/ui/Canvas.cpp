@@ -135,7 +135,6 @@ struct Walk {
         const int w = static_cast<int>(std::ceil(at.width)), h = static_cast<int>(std::ceil(at.height));
         auto target = w > 0 && h > 0 ? MakeOffscreenRenderer(w, h) : nullptr;
         if (!target) return nullptr;
-        target->SetLogicalSize(w, h);
         atRest.tx -= at.x, atRest.ty -= at.y;
         target->Clear(Color::clear());
         Walk inner;
