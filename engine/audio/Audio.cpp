@@ -19,7 +19,6 @@
 namespace engine {
 
 namespace {
-constexpr int kFrequency = 44100;
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
 
@@ -52,7 +51,7 @@ bool OpenDevice() {
         LogF("audio: no audio device ({}); running silent", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(Audio::kFrequency, AUDIO_S16SYS, Audio::kChannels, 1024) != 0) {
         LogF("audio: no audio device ({}); running silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

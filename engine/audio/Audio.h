@@ -9,6 +9,11 @@ namespace engine {
 
 class Audio {
 public:
+    // The output format: the game's clips are 16-bit mono at 22.05 kHz, so a clip's copy for the device
+    // is no bigger than its file (at 44.1 kHz stereo every clip would take four times its size).
+    static constexpr int kFrequency = 22050;
+    static constexpr int kChannels = 1;
+
     // Opens the device if it is not open yet; false when running silent. A failed open is tried only
     // once (one log line) until Close().
     static bool Open();

@@ -4,9 +4,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/MappedFile.h"
 
 namespace engine {
 
@@ -82,6 +85,8 @@ struct Registry {
         std::uint64_t lastUse = 0;
     };
     std::map<int, Cached> bySize;
+    std::string mappedPath;
+    std::shared_ptr<const MappedFile> mapped;
     std::uint64_t useClock = 0;
     bool failureLogged = false;
 };
@@ -101,6 +106,19 @@ void EvictUnheldSizes(Registry& r) {
 Registry& Reg() {
     static Registry r;
     return r;
+}
+
+// The face at a size from the file at `path`, read through the one mapping of it that every size shares.
+TTF_Font* OpenFace(Registry& r, const std::string& path, int pixelSize, std::shared_ptr<const MappedFile>& file) {
+    if (path.empty()) return nullptr;
+    if (r.mappedPath != path || !r.mapped) {
+        r.mapped = MappedFile::Open(path);
+        r.mappedPath = path;
+        if (!r.mapped) TTF_SetError("%s", std::strerror(errno));
+    }
+    file = r.mapped;
+    SDL_RWops* rw = file ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())) : nullptr;
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
 }
 }  // namespace
 
@@ -154,12 +172,13 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
         return nullptr;
     }
     std::string path = DefaultPath();
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    std::shared_ptr<const MappedFile> file;
+    TTF_Font* f = OpenFace(r, path, pixelSize, file);
     if (!f && !r.overridePath.empty() && path == r.overridePath) {
         // A bad --font must not leave every text blank: the fontconfig match takes over for the run.
         LogF("font: cannot open {}: {}; using the {} font found by fontconfig", path, TTF_GetError(), kDefaultFamily);
         r.resolved = path = FindFamily(kDefaultFamily);
-        f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+        f = OpenFace(r, path, pixelSize, file);
     }
     if (!f) {
         if (!r.failureLogged)
@@ -168,15 +187,19 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
         r.failureLogged = true;
         return nullptr;
     }
-    auto font = std::shared_ptr<Font>(new Font(f, pixelSize, path));
+    auto font = std::shared_ptr<Font>(new Font(f, pixelSize, path, std::move(file)));
     r.bySize[pixelSize] = {font, ++r.useClock};
     EvictUnheldSizes(r);
     return font;
 }
 
-void Font::ClearCache() { Reg().bySize.clear(); }
+void Font::ClearCache() {
+    Reg().bySize.clear();
+    Reg().mapped.reset();
+}
 
-Font::Font(TTF_Font* font, int size, std::string path) : font_(font), size_(size), path_(std::move(path)) {
+Font::Font(TTF_Font* font, int size, std::string path, std::shared_ptr<const MappedFile> file)
+    : font_(font), size_(size), path_(std::move(path)), file_(std::move(file)) {
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
     TTF_SetFontKerning(font_, 1);
     ascent_ = TTF_FontAscent(font_);

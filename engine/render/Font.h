@@ -15,6 +15,8 @@ struct _TTF_Font;
 
 namespace engine {
 
+class MappedFile;
+
 namespace utf8 {
 // The code point starting at byte `i`; `i` moves past it. A malformed or cut-off sequence gives
 // U+FFFD and moves one byte, so decoding never stalls or reads past the end.
@@ -65,12 +67,13 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    Font(_TTF_Font* font, int size, std::string path);
+    Font(_TTF_Font* font, int size, std::string path, std::shared_ptr<const MappedFile> file);
     bool Pack(int w, int h, IntRect& out);
 
     _TTF_Font* font_;
     int size_;
     std::string path_;
+    std::shared_ptr<const MappedFile> file_;  // the bytes the face reads, kept until it is closed
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
     std::shared_ptr<Texture> atlas_;
     std::unordered_map<char32_t, Glyph> glyphs_;

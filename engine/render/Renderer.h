@@ -143,6 +143,9 @@ private:
 // Factories. The window and offscreen ones return null with one log line when SDL cannot give them.
 std::unique_ptr<Renderer> MakeNullRenderer();
 std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height);
+// An offscreen target drawn once and read back (a picture of a popup): plain copies blend straight from
+// the texture's pixels, so they neither encode nor re-bind the blit-ready surfaces the frame uses.
+std::unique_ptr<Renderer> MakePictureRenderer(int width, int height);
 // Auto takes the software renderer when the GL one is a software rasteriser: it starts faster and uses
 // a fraction of the memory there.
 enum class WindowBackend { Auto, Gpu, Software };

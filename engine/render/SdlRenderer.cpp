@@ -121,6 +121,7 @@ struct SdlRenderer::Uploaded {
 
 namespace {
 std::uint64_t useClock = 0;
+std::uint64_t presents = 0;  // by every backend: a picture drawn offscreen and the frame count alike
 constexpr std::size_t kVariantBudget = 8u << 20;  // bytes of baked copies per texture
 constexpr int kMaxVariantSide = 1280;  // up to a full-screen panel
 
@@ -138,11 +139,17 @@ int SdlInitVideo() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
-    : window_(window), surface_(surface), renderer_(renderer), id_(nextBackendId++) {
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce)
+    : window_(window), surface_(surface), renderer_(renderer), id_(nextBackendId++), drawnOnce_(drawnOnce) {
     LiveBackends().insert(id_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SetLogicalSize(Screen::width(), Screen::height());
+    // An offscreen target starts at its surface's size, so a small picture never makes a full screen.
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    } else {
+        SetLogicalSize(Screen::width(), Screen::height());
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -180,13 +187,20 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
 
 SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& texture, bool withTexture) {
     Texture::Upload& slot = texture.upload();
-    auto* up = slot.backend == id_ ? static_cast<Uploaded*>(slot.handle) : nullptr;
+    // The blit-ready surfaces belong to no renderer, so a popup's picture drawn offscreen and the frame
+    // share them; only the renderer texture is one renderer's (the slot's backend).
+    auto* up = slot.release == &ReleaseSdlTexture ? static_cast<Uploaded*>(slot.handle) : nullptr;
     if (!up) {
         if (slot.handle && slot.release) slot.release(slot.handle, slot.backend);
         up = new Uploaded;
         slot = {up, id_, 0, &ReleaseSdlTexture};
     }
-    if (!withTexture || (up->texture && slot.version == texture.version())) return up;
+    if (!withTexture || (up->texture && slot.backend == id_ && slot.version == texture.version())) return up;
+    if (slot.backend != id_) {
+        if (up->texture && LiveBackends().count(slot.backend)) SDL_DestroyTexture(up->texture);
+        up->texture = nullptr;
+        slot.backend = id_;
+    }
     if (!up->texture) {
         up->texture =
             SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
@@ -268,9 +282,9 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
         return it->second.surface;
     }
     auto seen = std::find_if(up.misses.begin(), up.misses.end(), [&](const auto& m) { return m.first == key; });
-    if (seen == up.misses.end() || seen->second == frame_) {
-        std::erase_if(up.misses, [&](const auto& m) { return m.second + 2 < frame_; });
-        if (seen == up.misses.end() && up.misses.size() < 64) up.misses.emplace_back(key, frame_);
+    if (seen == up.misses.end() || seen->second == presents) {
+        std::erase_if(up.misses, [&](const auto& m) { return m.second + 2 < presents; });
+        if (seen == up.misses.end() && up.misses.size() < 64) up.misses.emplace_back(key, presents);
         return nullptr;
     }
     up.misses.erase(seen);
@@ -316,24 +330,30 @@ bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect
     // Alpha in 17 steps: a fade bakes a bounded number of copies.
     if (tint.a != 255) tint.a = static_cast<std::uint8_t>(std::min(255, (tint.a + 8) / 16 * 16));
     if (tint.a == 0) return true;
-    if (whole && w == src.w && h == src.h && tint == Color32{}) {
-        if (!up.surface || up.surfaceVersion != texture.version()) {
-            if (up.surface) SDL_FreeSurface(up.surface);
-            up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()}, scratch_);
-            up.surfaceVersion = texture.version();
+    const bool sameSize = w == src.w && h == src.h;
+    const bool plainColour = tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+                             surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool pictureCopy = drawnOnce_ && sameSize && plainColour;
+    if (!pictureCopy) {
+        if (whole && sameSize && tint == Color32{}) {
+            if (!up.surface || up.surfaceVersion != texture.version()) {
+                if (up.surface) SDL_FreeSurface(up.surface);
+                up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()}, scratch_);
+                up.surfaceVersion = texture.version();
+            }
+            from = up.surface;
+        } else if (texture.scaleMode() == ScaleMode::Linear && w <= kMaxVariantSide && h <= kMaxVariantSide &&
+                   src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
+            // Regions of an atlas get their own copy too: an encoded surface is slow to enter far down.
+            from = Variant(texture, up, src, w, h, tint);
+            s = {0, 0, w, h};
         }
-        from = up.surface;
-    } else if (texture.scaleMode() == ScaleMode::Linear && w <= kMaxVariantSide && h <= kMaxVariantSide &&
-               src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
-        // Regions of an atlas get their own copy too: an encoded surface is slow to enter far down.
-        from = Variant(texture, up, src, w, h, tint);
-        s = {0, 0, w, h};
     }
-    // A nearest-filtered picture stretched or faded (sizes passing by in an animation): blended here,
-    // several times faster than the renderer's scaled copy, and never baked.
-    const bool nearest = !from && texture.scaleMode() == ScaleMode::Nearest && tint.r == 255 && tint.g == 255 &&
-                         tint.b == 255 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (!from && !nearest) return false;
+    // Blended here from the pixels and never baked: a plain copy into a picture, or a nearest-filtered
+    // picture stretched or faded (sizes passing by in an animation), several times faster than the
+    // renderer's scaled copy.
+    const bool fromPixels = pictureCopy || (!from && plainColour && texture.scaleMode() == ScaleMode::Nearest);
+    if (!from && !fromPixels) return false;
     if (queued_) {
         SDL_RenderFlush(renderer_);  // keep the order of what came before
         queued_ = false;
@@ -345,7 +365,7 @@ bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect
         SDL_Rect cr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width), static_cast<int>(c.height)};
         SDL_IntersectRect(&cr, &bounds, &bounds);
     }
-    if (nearest) {
+    if (fromPixels) {
         BlendNearestSurface(surface_, bounds, texture.pixels(), src, d, tint.a);
         return true;
     }
@@ -446,7 +466,7 @@ void SdlRenderer::ApplyClip(const IntRect* clip) {
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
     queued_ = false;
-    ++frame_;
+    ++presents;
 }
 
 bool SdlRenderer::ReadPixels(PixelImage& out) {
@@ -489,7 +509,8 @@ void SdlRenderer::RestorePixels(const std::vector<std::uint8_t>& kept) {
     std::copy(kept.begin(), kept.end(), static_cast<std::uint8_t*>(surface_->pixels));
 }
 
-std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
+namespace {
+std::unique_ptr<Renderer> MakeSurfaceRenderer(int width, int height, bool drawnOnce) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) {
@@ -497,8 +518,12 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
         if (s) SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(nullptr, s, r);
+    return std::make_unique<SdlRenderer>(nullptr, s, r, drawnOnce);
 }
+}  // namespace
+
+std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) { return MakeSurfaceRenderer(width, height, false); }
+std::unique_ptr<Renderer> MakePictureRenderer(int width, int height) { return MakeSurfaceRenderer(width, height, true); }
 
 namespace {
 using GlGetString = const unsigned char* (*)(unsigned);

@@ -12,7 +12,7 @@ public:
     struct Uploaded;  // per-texture backend data (SdlRenderer.cpp)
 
     // Takes ownership of all three; `window` and `surface` may be null (offscreen / window).
-    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer);
+    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce = false);
     ~SdlRenderer() override;
 
     const char* name() const override { return window_ ? "window" : "offscreen"; }
@@ -52,8 +52,8 @@ private:
     int width_ = 0, height_ = 0;
     std::uint64_t id_;
     std::vector<std::uint8_t> scratch_;
+    bool drawnOnce_;  // a picture: see MakePictureRenderer
     bool queued_ = false;  // renderer commands not yet flushed to the surface
-    std::uint64_t frame_ = 0;  // presents so far
 };
 
 }  // namespace engine

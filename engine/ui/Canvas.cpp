@@ -133,9 +133,8 @@ struct Walk {
     std::shared_ptr<Texture> Picture(GameObject& go, const Rect& local, Affine atRest) const {
         const Rect at = Bounds(atRest, local);
         const int w = static_cast<int>(std::ceil(at.width)), h = static_cast<int>(std::ceil(at.height));
-        auto target = w > 0 && h > 0 ? MakeOffscreenRenderer(w, h) : nullptr;
+        auto target = w > 0 && h > 0 ? MakePictureRenderer(w, h) : nullptr;
         if (!target) return nullptr;
-        target->SetLogicalSize(w, h);
         atRest.tx -= at.x, atRest.ty -= at.y;
         target->Clear(Color::clear());
         Walk inner;

@@ -204,7 +204,8 @@ TEST_F(AudioTest, SoundReallyPlaysOnTheDiskDriver) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     ASSERT_TRUE(opened);
     // The driver's thread writes at its own pace, slower on a busy machine: wait for what it has written,
-    // not for wall time (16-bit stereo at 44.1 kHz is 176400 bytes a second).
+    // not for wall time.
+    constexpr std::size_t kSamplesPerSecond = Audio::kFrequency * Audio::kChannels, kBytesPerSecond = kSamplesPerSecond * 2;
     auto writtenPast = [&](std::uintmax_t bytes) {
         for (int i = 0; i < 500; ++i) {
             std::error_code ec;
@@ -214,17 +215,17 @@ TEST_F(AudioTest, SoundReallyPlaysOnTheDiskDriver) {
         return false;
     };
     src->PlayOneShot(AudioClip::FromSamples("tone", Tone(3), 22050));
-    EXPECT_TRUE(writtenPast(176400 / 4));
+    EXPECT_TRUE(writtenPast(kBytesPerSecond / 4));
     src->SetMute(true);
     std::error_code ec;
-    EXPECT_TRUE(writtenPast(std::filesystem::file_size(file, ec) + 176400 * 3 / 10));
+    EXPECT_TRUE(writtenPast(std::filesystem::file_size(file, ec) + kBytesPerSecond * 3 / 10));
     Audio::Close();
 
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     std::filesystem::remove(file);
     const std::size_t samples = bytes.size() / 2;
-    ASSERT_GT(samples, 44100u / 4) << "the driver wrote well under the time it ran";
+    ASSERT_GT(samples, kSamplesPerSecond / 4) << "the driver wrote well under the time it ran";
     auto loud = [&](std::size_t from, std::size_t to) {
         int peak = 0;
         for (std::size_t i = from; i < to; ++i) {
@@ -234,9 +235,9 @@ TEST_F(AudioTest, SoundReallyPlaysOnTheDiskDriver) {
         }
         return peak;
     };
-    // Stereo at 44.1 kHz: the first 0.1 s is the tone, the last 0.1 s is after the mute.
-    EXPECT_GT(loud(0, 8820), 4000);
-    EXPECT_EQ(loud(samples - 8820, samples), 0);
+    // The first 0.1 s is the tone, the last 0.1 s is after the mute.
+    EXPECT_GT(loud(0, kSamplesPerSecond / 10), 4000);
+    EXPECT_EQ(loud(samples - kSamplesPerSecond / 10, samples), 0);
 }
 
 }  // namespace
