@@ -15,7 +15,10 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "screens/CommentBorderUI.h"
 #include "screens/ExitGameBoard.h"
+#include "screens/LogoffBorder.h"
+#include "screens/SettingBorderUI.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
 #include "screens/GameUITemplates.h"
@@ -82,6 +85,9 @@ void RegisterGameTemplates() {
     RegisterHabitChoose();
     RegisterCourse();
     RegisterExitGameBoard();
+    RegisterSettingBorderUI();
+    RegisterLogoffBorder();
+    RegisterCommentBorderUI();
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
