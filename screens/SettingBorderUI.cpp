@@ -122,7 +122,7 @@ void Switch(PopupLayout& layout, const char* name, const char* term, float y, en
 }  // namespace
 
 void RegisterSettingBorderUI() {
-    RegisterPopupTemplate<SettingBorderUI>("SettingBorderUI", 600, 940, [](PopupLayout& layout, SettingBorderUI& p) {
+    RegisterPopupTemplate<SettingBorderUI>("SettingBorderUI", 600, 880, [](PopupLayout& layout, SettingBorderUI& p) {
         layout.Title("Settings");
         Switch(layout, "btnMusic", "Music", 120, p.musicOn, p.txtMusic, [&p] { p.OnMusic(); });
         Switch(layout, "btnVoice", "Sound", 204, p.voiceOn, p.txtVoice, [&p] { p.OnVoice(); });
