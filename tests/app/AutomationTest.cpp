@@ -345,6 +345,34 @@ TEST_F(MenuScript, BindingGoesThroughTheHostsLoginPageAndStartOpensTheGame) {
     EXPECT_EQ(out[3]["gameProcess"], "Gameing");
 }
 
+// Through the settings with the real service: the profile changes only once the service has removed the
+// player, and then the tutorial step stays while the tutorial flags are back at their defaults.
+TEST_F(HostScript, AccountRemovalWipesTheProfileOnlyAfterTheServiceRemovedThePlayer) {
+    Started();
+    game::UserGameDataManager::Instance()->data.gameCount = 9;
+    auto out = Run({{{"do", "tap"}, {"name", "btnSetting"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "tap"}, {"name", "btnClearUser"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "host"}, {"ad", "close"}},  // the day's first close of the settings shows an interstitial
+                    {{"do", "tap"}, {"name", "btnConfirm"}},
+                    {{"do", "dump"}},
+                    {{"do", "wait"}, {"s", 2}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 2u) << out.front().dump();
+    EXPECT_EQ(out[0]["net"]["inFlight"], json::array({"requestClearUser"}));
+    EXPECT_EQ(out[0]["user"]["gameCount"], 9);
+    EXPECT_EQ(out[0]["user"]["courseFlags"], json::array({0, 1}));
+    EXPECT_EQ(out[1]["net"]["last"].back()["method"], "requestClearUser");
+    EXPECT_EQ(out[1]["net"]["last"].back()["result"], "ok");
+    EXPECT_EQ(out[1]["user"]["gameCount"], 0);
+    EXPECT_EQ(out[1]["user"]["courseFlags"], json::array({0, 0}));
+    EXPECT_EQ(out[1]["user"]["tutorialStep"], 1);
+    bool signedOut = false;
+    for (const json& c : out[1]["host"]["calls"]) signedOut |= c["method"] == "clearAccount";
+    EXPECT_TRUE(signedOut);
+}
+
 TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
     auto script = LastPut();
     script.insert(script.end(), {{{"do", "dump"}}, {{"do", "dump"}}});
