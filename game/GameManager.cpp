@@ -93,7 +93,10 @@ void GameManager::Restart() {
 void GameLaunch::Start() {
     if (TamoFramework::AdaptationManager* m = TamoFramework::AdaptationManager::inst.get()) m->onScreenResize();
     // Going straight past the menu skips its waking, which initialises the app.
-    if (firstScene != 0) AppInit::InitApp();
+    if (firstScene != 0) {
+        AppInit::InitApp();
+        AppInit::HideLoadingView();
+    }
     engine::SceneManager::LoadScene(firstScene);
 }
 
