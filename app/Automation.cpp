@@ -366,7 +366,7 @@ nlohmann::ordered_json Popups() {
 nlohmann::ordered_json DumpState() {
     InstallSoundLog();
     nlohmann::ordered_json state;
-    state["scene"] = engine::SceneManager::GetActiveScene().name;
+    state["scene"] = engine::SceneManager::GetActiveScene().buildIndex;  // 0 menu, 1 game, -1 the start-up
     state["frame"] = engine::Time::frameCount();
     state["gameProcess"] = std::string(base::EnumName(game::GameDataManager::gameProcess()));
     json board = json::array(), tray = json::array();

@@ -40,11 +40,20 @@ std::string ParseInsets(const std::string& text, std::optional<std::pair<int, in
     return "";
 }
 
+// "en" when the locale names English, else Chinese.
+std::string SystemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::string_view(value).starts_with("en") ? "en" : "zh";
+    }
+    return "zh";
+}
+
 // The flags, bound to `o`; `seed` and `timeUrl` are read back from their options after parsing.
 struct Cli {
     CLI::App app{"Block Puzzle: drag block groups onto the board, clear rows and columns.", "blockpuzzle"};
     std::uint64_t seed = 0;
-    std::string timeUrl, size = "450x800", habit = "offset", edition, host = "sim";
+    std::string timeUrl, size = "450x800", habit = "offset", edition, host = "sim", scene = "menu";
     CLI::Option *seedOption = nullptr, *timeUrlOption = nullptr, *habitOption = nullptr, *editionOption = nullptr,
                 *sizeOption = nullptr;
 
@@ -94,6 +103,13 @@ struct Cli {
                           ->check(CLI::IsMember({"offset", "regular"}).description(""))
                           ->default_str("the stored one");
         app.add_flag("--fps", o.fps, "show the frame rate");
+        app.add_option("--lang", o.language, "the language of the texts")
+            ->type_name("zh|en")
+            ->check(CLI::IsMember({"zh", "en"}).description(""))
+            ->default_str("the system's, else zh");
+        app.add_option("--scene", scene, "the scene the start-up loads (game: past the menu, for tests and scripts)")
+            ->type_name("menu|game")
+            ->check(CLI::IsMember({"menu", "game"}).description(""));
         editionOption = app.add_option("--edition", edition, "cash-reward or plain edition, over the host data")
                             ->type_name("reward|plain")
                             ->check(CLI::IsMember({"reward", "plain"}).description(""))
@@ -143,6 +159,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     if (*cli.habitOption) o.habit = cli.habit == "offset" ? 0 : 1;
     if (*cli.editionOption) o.redVersion = cli.edition == "reward";
     o.simHost = cli.host == "sim";
+    o.firstScene = cli.scene == "game" ? 1 : 0;
+    if (o.language.empty()) o.language = SystemLanguage();
     if (o.redVersion && !o.simHost) {
         error = "--edition sets the simulated host's switch: it needs --host sim";
         return std::nullopt;

@@ -23,6 +23,8 @@ struct Options {
     std::string script;          // automation script ("-": standard input); needs --headless
     std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)
     bool fps = false;  // frame-rate read-out
+    std::string language;  // "zh" or "en"; parsing fills in the system's when --lang is not given
+    int firstScene = 0;    // --scene: the build index the start-up loads
     std::optional<bool> redVersion;  // --edition: overrides the host data's "kIsRedVersion"
     bool simHost = true;             // --host sim; none installs no host
     std::string serviceUrl;          // --service: the simulated host's game service; empty: in-process

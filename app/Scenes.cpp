@@ -1,11 +1,13 @@
 #include "app/Scenes.h"
 
-#include "game/GameScene.h"
 #include "game/GameManager.h"
+#include "game/GameScene.h"
+#include "screens/MenuScene.h"
 
-// Until the menu scene exists, build index 0 is the game scene.
-void RegisterScenes() { engine::SceneManager::SetBuildList({game::GameScene()}); }
+void RegisterScenes() { engine::SceneManager::SetBuildList({game::MenuScene(), game::GameScene()}); }
 
-engine::SceneBuilder LaunchScene() {
-    return {"Launch", [] { engine::GameObject::Create("GameLaunch")->AddComponent<game::GameLaunch>(); }};
+engine::SceneBuilder LaunchScene(int firstScene) {
+    return {"Launch", [firstScene] {
+                engine::GameObject::Create("GameLaunch")->AddComponent<game::GameLaunch>()->firstScene = firstScene;
+            }};
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The start-up scene and the build list (menu = 0, game = 1 once they exist).
+// The start-up scene and the build list: the menu is build index 0, the game 1.
 #include "engine/core/SceneManager.h"
 
+constexpr int kMenuScene = 0, kGameScene = 1;
+
 void RegisterScenes();
-engine::SceneBuilder LaunchScene();
+// The start-up scene, which loads `firstScene` (the menu unless a test or script starts on the game).
+engine::SceneBuilder LaunchScene(int firstScene = kMenuScene);

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
+#include "framework/text/TextTable.h"
 #include "app/StdinLines.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     engine::Input::InstallSignalHandlers();
     if (!options->font.empty()) engine::Font::SetDefaultPath(options->font);
 
+    TamoFramework::TextTable::SetLanguage(options->language);
     RegisterAll();
     RegisterScenes();
     if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
-    engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene());
+    engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene(options->firstScene));
     int status = 0;
     if (!options->script.empty()) {
         std::ifstream file;

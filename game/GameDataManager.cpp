@@ -13,6 +13,7 @@
 #include "net/game_service/CpHttpRequest.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackManager.h"
+#include "screens/CommentBorderUI.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
 #include "screens/GameUIManager.h"
@@ -93,6 +94,7 @@ engine::Routine GameDataManager::OfferRevival() {
 engine::Routine GameDataManager::ShowResult(bool isRevialGiveup) {
     if (!isRevialGiveup) co_await engine::Seconds(1.5f);
     TamoFramework::PopupManager::Instance()->Show<PassBorderUI>();
+    if (CommentBorderUI::IsDue()) TamoFramework::PopupManager::Instance()->Show<CommentBorderUI>();
 }
 
 void GameDataManager::OnGameFail(bool isRevialGiveup) {

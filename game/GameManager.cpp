@@ -9,7 +9,6 @@
 #include "framework/popup/PopupManager.h"
 #include "game/CourseManager.h"
 #include "game/GameDataManager.h"
-#include "game/HabitChoose.h"
 #include "game/GameExtension.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -47,8 +46,6 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    // H opens the habit popup until the settings screen offers it.
-    if (engine::Input::GetKeyDown(engine::KeyCode::H)) TamoFramework::PopupManager::Instance()->Show<HabitChoose>();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) TamoFramework::PopupManager::Instance()->Show<ExitGameBoard>();
 }
 
@@ -93,11 +90,14 @@ void GameManager::Restart() {
     Inits();
 }
 
-// Until the menu scene exists the launch wires the host helpers it would wire on waking.
 void GameLaunch::Start() {
-    AppInit::InitApp();
-    AppInit::HideLoadingView();
-    engine::SceneManager::LoadScene(0);
+    if (TamoFramework::AdaptationManager* m = TamoFramework::AdaptationManager::inst.get()) m->onScreenResize();
+    // Going straight past the menu skips its waking, which initialises the app.
+    if (firstScene != 0) {
+        AppInit::InitApp();
+        AppInit::HideLoadingView();
+    }
+    engine::SceneManager::LoadScene(firstScene);
 }
 
 }  // namespace game

@@ -26,8 +26,12 @@ protected:
     void OnApplicationQuit() override;
 };
 
-// The launch scene's component: loads the menu scene (build index 0).
+// The launch scene's component: one screen-adaptation pass, then the menu scene (build index 0), or
+// another scene that tests and scripts start on.
 class GameLaunch : public engine::Component {
+public:
+    int firstScene = 0;
+
 protected:
     void Start() override;
 };

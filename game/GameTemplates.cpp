@@ -16,7 +16,10 @@
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
 #include "rewards/RewardUI.h"
+#include "screens/CommentBorderUI.h"
 #include "screens/ExitGameBoard.h"
+#include "screens/LogoffBorder.h"
+#include "screens/SettingBorderUI.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
 #include "screens/GameUITemplates.h"
@@ -83,6 +86,9 @@ void RegisterGameTemplates() {
     RegisterHabitChoose();
     RegisterCourse();
     RegisterExitGameBoard();
+    RegisterSettingBorderUI();
+    RegisterLogoffBorder();
+    RegisterCommentBorderUI();
     RegisterPassBorderUI();
     RegisterRewardTemplates();
     RegisterRevivalBorderUI();

@@ -6,6 +6,7 @@
 #include "engine/ui/ScaledSnapshot.h"
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/UserGameDataManager.h"
 
 namespace game {
@@ -76,6 +77,7 @@ void HabitChoose::Offset() { Choose(0); }
 void HabitChoose::Regular() { Choose(1); }
 
 void RegisterHabitChoose() {
+    using TamoFramework::Term;
     using namespace engine::ui;
     using namespace engine::ui::kit;
     TamoFramework::ResManager::Instance()->RegisterUiTemplate("HabitChoose", [](engine::GameObject& root) {
@@ -88,8 +90,8 @@ void RegisterHabitChoose() {
         RectTransform* panel = Centered("Panel", root.transform(), 0, 0, 600, 500);
         panel->gameObject()->AddComponent<ScaledSnapshot>();  // one copy a frame while it scales in and out
         PanelImage(panel, 28, 0x1F2B4D);
-        Label(Box("Title", panel, 0, 36, 600, 60), "选择操作方式", 44, engine::Color::white());
-        Label(Box("Hint", panel, 0, 100, 600, 40), "拖动方块时的手感，可随时在设置中更改", 24,
+        Label(Box("Title", panel, 0, 36, 600, 60), Term("HabitTitle"), 44, engine::Color::white());
+        Label(Box("Hint", panel, 0, 100, 600, 40), Term("HabitHint"), 24,
               engine::Color::Hex(0xAAB4CF));
 
         auto* popup = root.AddComponent<HabitChoose>();
@@ -100,21 +102,21 @@ void RegisterHabitChoose() {
             float y;
             unsigned color;
         };
-        const Choice choices[] = {{"Offset", "偏移模式", "方块随手指上移更多，不挡视线", 170, 0x3B82F6},
-                                  {"Regular", "常规模式", "方块始终在手指上方固定高度", 330, 0x22C55E}};
+        const Choice choices[] = {{"Offset", "HabitOffset", "HabitOffsetDetail", 170, 0x3B82F6},
+                                  {"Regular", "HabitRegular", "HabitRegularDetail", 330, 0x22C55E}};
         for (const Choice& c : choices) {
             RectTransform* row = Box(std::string("Row") + c.name, panel, 40, c.y, 520, 130);
             PanelImage(row, 20, 0x2A3A66);
-            Label(Box("Title", row, 28, 18, 300, 50), c.title, 36, engine::Color::white(), TextAnchor::MiddleLeft);
-            Label(Box("Detail", row, 28, 70, 340, 40), c.detail, 22, engine::Color::Hex(0xAAB4CF), TextAnchor::MiddleLeft);
+            Label(Box("Title", row, 28, 18, 300, 50), Term(c.title), 36, engine::Color::white(), TextAnchor::MiddleLeft);
+            Label(Box("Detail", row, 28, 70, 340, 40), Term(c.detail), 22, engine::Color::Hex(0xAAB4CF), TextAnchor::MiddleLeft);
             RectTransform* btnRt = Box(std::string("btn") + c.name, row, 380, 35, 120, 60);
             PanelImage(btnRt, 30, c.color);
-            Label(Box("Label", btnRt, 0, 0, 120, 60), "选择", 28, engine::Color::white());
+            Label(Box("Label", btnRt, 0, 0, 120, 60), Term("HabitChoose"), 28, engine::Color::white());
             auto* btn = btnRt->gameObject()->AddComponent<Button>();
             RectTransform* actRt = Box(std::string("img") + c.name + "Act", row, 0, 0, 520, 130);
             auto* act = PanelImage(actRt, 20, c.color, 0.35f);
             act->raycastTarget = false;
-            auto* txt = Label(Box(std::string("txt") + c.name, row, 380, 35, 120, 60), "使用中", 28,
+            auto* txt = Label(Box(std::string("txt") + c.name, row, 380, 35, 120, 60), Term("HabitInUse"), 28,
                               engine::Color::Hex(0xFFD54F));
             if (c.y < 200) {
                 popup->btnOffset = btn, popup->imgOffsetAct = act, popup->txtOffset = txt;
@@ -124,7 +126,7 @@ void RegisterHabitChoose() {
         }
         RectTransform* closeRt = Box("btnClose", panel, 530, 16, 56, 56);
         PanelImage(closeRt, 28, 0x2A3A66);
-        Label(Box("X", closeRt, 0, 0, 56, 56), "×", 40, engine::Color::white());
+        Label(Box("X", closeRt, 0, 0, 56, 56), Term("CloseMark"), 40, engine::Color::white());
         popup->btnClose = closeRt->gameObject()->AddComponent<Button>();
     });
 }

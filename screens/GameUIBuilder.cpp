@@ -7,10 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "screens/CloseAnimation.h"
 #include "screens/GameUIManager.h"
 #include "rewards/RewardUI.h"
 #include "screens/GameUITemplates.h"
+#include "screens/PopupLayout.h"
 #include "screens/UIPublicManager.h"
 
 namespace game {
@@ -25,12 +27,8 @@ constexpr unsigned kPanel = 0x2A3A66;
 // The board's centre on the reference screen (world y 0.9 at 100 px a unit), where the tips show.
 constexpr float kBoardCenterY = 90;
 
-Button* MakeButton(RectTransform* rt, const char* text, unsigned color, int fontSize) {
-    Image* bg = PanelImage(rt, 24, color);
-    Label(Fill("label", rt), text, fontSize, Color::white());
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->SetTargetGraphic(bg);
-    return button;
+Button* MakeButton(RectTransform* rt, const std::string& text, unsigned color, int fontSize) {
+    return TextButton(rt, text, color, fontSize, 24);
 }
 
 void BuildTop(GameUIManager& hud, RectTransform* root) {
@@ -79,6 +77,8 @@ void BuildRefresh(GameUIManager& hud, RectTransform* root) {
     RectTransform* button = Centered("refreshButton", root, 0, -565, 130, 100);
     MakeButton(button, "刷新", 0x3B82F6, 32)->onClick.Add([&hud] { hud.RefreshBlock(); });
     hud.refreshButton = button;
+    RectTransform* setting = Centered("btnSetting", root, -280, -565, 110, 100);
+    MakeButton(setting, TamoFramework::Term("Settings"), kPanel, 30)->onClick.Add([&hud] { hud.OnSetting(); });
 
     RectTransform* hint = Centered("refreshHint", button, 0, 0, 130, 100);
     Image* ring = PanelImage(hint, 24, kRewardGold, 0.45f);

@@ -6,6 +6,7 @@
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
 #include "framework/popup/GameTips.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
 #include "framework/utils/Utils.h"
 #include "game/GameExtension.h"
@@ -18,6 +19,7 @@
 #include "platform/PlatformManager.h"
 #include "screens/MoneyText.h"
 #include "rewards/ScoreReward.h"
+#include "screens/SettingBorderUI.h"
 
 namespace game {
 
@@ -212,6 +214,11 @@ void GameUIManager::GetCash() {
 void GameUIManager::GoDaily() {
     GameExtension::PlaySound(SoundType::btn);
     if (TutorialFinishedOrTell() && CpPlatformHelper::instance) CpPlatformHelper::instance->GoSignIn();
+}
+
+void GameUIManager::OnSetting() {
+    GameExtension::PlaySound(SoundType::btn);
+    TamoFramework::PopupManager::Instance()->Show<SettingBorderUI>();
 }
 
 nlohmann::ordered_json GameUIManager::VisibleState() const {

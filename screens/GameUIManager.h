@@ -78,6 +78,7 @@ public:
     void RefreshBlock();
     void GetCash();
     void GoDaily();
+    void OnSetting();
 
     // What the player sees: the texts and values of the HUD and which entries are shown.
     nlohmann::ordered_json VisibleState() const;

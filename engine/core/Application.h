@@ -10,6 +10,7 @@ namespace engine {
 class Application {
 public:
     static constexpr int kDefaultFrameRate = 60;
+    static constexpr const char* kVersion = "1.0.0";
     static int targetFrameRate() { return targetFrameRate_; }
     // Outside 1–240 the default is used.
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps >= 1 && fps <= 240 ? fps : kDefaultFrameRate; }

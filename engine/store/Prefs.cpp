@@ -79,4 +79,8 @@ bool Prefs::DeleteKey(std::string_view key) {
     return Db::Get().Write(key, "DELETE FROM prefs WHERE key=?1", [&](sqlite3_stmt* s) { BindKey(s, key); });
 }
 
+bool Prefs::DeleteAll() {
+    return Db::Get().Write("prefs", "DELETE FROM prefs", [](sqlite3_stmt*) {});
+}
+
 }  // namespace engine

@@ -16,6 +16,7 @@ public:
     static bool SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
 };
 
 }  // namespace engine

@@ -23,7 +23,9 @@ void LoadingManager::OnDestroy() { engine::SceneManager::sceneLoaded.Remove(_loa
 void LoadingManager::LoadScene(const std::string& sceneName) {
     if (sceneName.empty()) return;
     _sceneName = sceneName;
-    StartRoutine(LoadRoutine(sceneName));
+    // The engine keeps only the latest load: an earlier routine would wait for its scene forever.
+    StopRoutine(_loading);
+    _loading = StartRoutine(LoadRoutine(sceneName));
 }
 
 engine::Routine LoadingManager::LoadRoutine(std::string sceneName) {

@@ -1,6 +1,6 @@
 #pragma once
 // Loads a scene in the background while a smoothed progress climbs at most one percent per frame, so a
-// loading bar always takes at least 100 frames.
+// loading bar always takes at least 100 frames. A load asked for during another replaces it.
 #include <string>
 
 #include "engine/core/Event.h"
@@ -25,6 +25,7 @@ private:
     engine::Routine LoadRoutine(std::string sceneName);
     std::string _sceneName;
     engine::EventToken _loadedToken = 0;
+    engine::RoutineHandle _loading;
 };
 
 }  // namespace TamoFramework

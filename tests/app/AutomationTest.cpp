@@ -49,8 +49,9 @@ protected:
             user.courseFlags = {0, 1};
             user.tutorialStep = 1;
         }
-        engine::SceneManager::RunScene(LaunchScene());
+        engine::SceneManager::RunScene(LaunchScene(FirstScene()));
     }
+    virtual int FirstScene() const { return kGameScene; }
     virtual bool WithHost() const { return false; }
     // Most scripts play past the tutorial.
     virtual bool NewPlayer() const { return false; }
@@ -152,8 +153,11 @@ TEST_F(Script, PopupsAreDumpedWithTheirShownTextsAndTheResultRestartsAFreshGame)
 }
 
 TEST_F(Script, TapReachesAnInterfaceElementByName) {
+    // The drag habit through the HUD's settings.
     auto out = Run({{{"do", "frames"}, {"n", 2}},
-                    {{"do", "key"}, {"key", "h"}},
+                    {{"do", "tap"}, {"name", "btnSetting"}},
+                    {{"do", "frames"}, {"n", 30}},
+                    {{"do", "tap"}, {"name", "btnCursor"}},
                     {{"do", "frames"}, {"n", 30}},
                     {{"do", "tap"}, {"name", "btnRegular"}},
                     {{"do", "frames"}, {"n", 30}},
@@ -297,7 +301,7 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
     engine::DataDir::Set((dir_ / "file" / "data").string());  // under a file: the store cannot open
     RegisterAll();
     RegisterScenes();
-    engine::SceneManager::RunScene(LaunchScene());
+    engine::SceneManager::RunScene(LaunchScene(kGameScene));
     auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]["toasts"], json::array({game::GameManager::kSavesOffText}));
@@ -324,6 +328,69 @@ protected:
         return out;
     }
 };
+
+class MenuScript : public HostScript {
+protected:
+    int FirstScene() const override { return kMenuScene; }
+};
+
+// With the simulated host: the agreement first, then WeChat is bound on the host's login page, and start
+// loads the game.
+TEST_F(MenuScript, BindingGoesThroughTheHostsLoginPageAndStartOpensTheGame) {
+    auto out = Run({{{"do", "frames"}, {"n", 3}},
+                    {{"do", "tap"}, {"name", "btnWeiXinLogin"}},
+                    {{"do", "frames"}, {"n", 2}},
+                    {{"do", "dump"}},
+                    {{"do", "tap"}, {"name", "privacyToggle"}},
+                    {{"do", "tap"}, {"name", "btnWeiXinLogin"}},
+                    {{"do", "frames"}, {"n", 2}},
+                    {{"do", "dump"}},
+                    {{"do", "host"}, {"login", "confirm"}},
+                    {{"do", "wait"}, {"s", 1}},
+                    {{"do", "dump"}},
+                    {{"do", "tap"}, {"name", "btnStart"}},
+                    {{"do", "wait"}, {"s", 2.5}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 4u) << out.front().dump();
+    EXPECT_EQ(out[0]["scene"], kMenuScene);
+    EXPECT_EQ(out[0]["host"]["toasts"], json::array({"请先同意勾选相关协议"}));
+    EXPECT_EQ(out[0]["host"]["overlay"], nullptr) << "no login page without the agreement";
+    ASSERT_TRUE(out[1]["host"]["overlay"].is_object()) << out[1]["host"].dump();
+    EXPECT_EQ(out[1]["host"]["overlay"]["kind"], "login");
+    EXPECT_TRUE(out[1]["user"]["isAgreePrivacy"]);
+    EXPECT_EQ(out[2]["host"]["toasts"].back(), "成功绑定微信");
+    EXPECT_EQ(out[2]["host"]["overlay"], nullptr);
+    EXPECT_EQ(out[3]["scene"], kGameScene);
+    EXPECT_EQ(out[3]["gameProcess"], "Gameing");
+}
+
+// Through the settings with the real service: the profile changes only once the service has removed the
+// player, and then the tutorial step stays while the tutorial flags are back at their defaults.
+TEST_F(HostScript, AccountRemovalWipesTheProfileOnlyAfterTheServiceRemovedThePlayer) {
+    Started();
+    game::UserGameDataManager::Instance()->data.gameCount = 9;
+    auto out = Run({{{"do", "tap"}, {"name", "btnSetting"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "tap"}, {"name", "btnClearUser"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "host"}, {"ad", "close"}},  // the day's first close of the settings shows an interstitial
+                    {{"do", "tap"}, {"name", "btnConfirm"}},
+                    {{"do", "dump"}},
+                    {{"do", "wait"}, {"s", 2}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 2u) << out.front().dump();
+    EXPECT_EQ(out[0]["net"]["inFlight"], json::array({"requestClearUser"}));
+    EXPECT_EQ(out[0]["user"]["gameCount"], 9);
+    EXPECT_EQ(out[0]["user"]["courseFlags"], json::array({0, 1}));
+    EXPECT_EQ(out[1]["net"]["last"].back()["method"], "requestClearUser");
+    EXPECT_EQ(out[1]["net"]["last"].back()["result"], "ok");
+    EXPECT_EQ(out[1]["user"]["gameCount"], 0);
+    EXPECT_EQ(out[1]["user"]["courseFlags"], json::array({0, 0}));
+    EXPECT_EQ(out[1]["user"]["tutorialStep"], 1);
+    bool signedOut = false;
+    for (const json& c : out[1]["host"]["calls"]) signedOut |= c["method"] == "clearAccount";
+    EXPECT_TRUE(signedOut);
+}
 
 TEST_F(HostScript, AWholeGameIsTrackedInEventsJsonl) {
     auto script = LastPut();
@@ -497,7 +564,7 @@ TEST_F(Script, AReadOnlyDataDirectoryIsToldOnce) {
             if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
             RegisterAll();
             RegisterScenes();
-            engine::SceneManager::RunScene(LaunchScene());
+            engine::SceneManager::RunScene(LaunchScene(kGameScene));
             auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
             bool once = out.size() == 2 && out[0]["toasts"] == json::array({game::GameManager::kReadOnlyText}) &&
                         out[1]["toasts"] == json::array();

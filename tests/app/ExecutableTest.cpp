@@ -111,7 +111,8 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800", "--safe-area TOP,BOTTOM=none",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
-                             "--edition reward|plain=host.json", "--host sim|none=sim",
+                             "--edition reward|plain=host.json", "--host sim|none=sim", "--lang zh|en=the system's, else zh",
+                             "--scene menu|game=menu",
                              "--service URL=in-process", "--renderer auto|gpu|software=auto", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
 }
@@ -173,7 +174,8 @@ TEST(Flags, HostNoneRunsWithoutTheSimulatedHost) {
     for (bool none : {false, true}) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--script", "-"};
+        std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--scene", "game",
+                                      "--script", "-"};
         if (none) args.insert(args.end(), {"--host", "none"});
         Game game(args);
         game.Send(R"({"do":"frames","n":2})");
@@ -213,7 +215,7 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
             f << setup << '\n';
             for (int i = 0; i < 200; ++i) f << R"({"do":"wait","s":3600})" << '\n';
         }
-        const std::vector<std::string> common{"--headless", "--data-dir", dir.string(), "--time-url", ""};
+        const std::vector<std::string> common{"--headless", "--data-dir", dir.string(), "--time-url", "", "--scene", "game"};
         auto args = common;
         args.insert(args.end(), {"--script", c.fromStdin ? "-" : script});
         // The bound is the game's; a busy test machine can only add to it, so the best of three runs counts.
@@ -250,7 +252,7 @@ TEST(Resume, ANewPlayerWhoFinishedTheTutorialResumesTheGameInProgress) {
     const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-resume-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--seed", "7",
+    const std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--scene", "game", "--seed", "7",
                                         "--script", "-"};
     json played;
     {

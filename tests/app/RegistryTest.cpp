@@ -27,7 +27,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "CrushScore",    "CrushCombo",      "RefreshTopAnim", "RefreshWeeklyTopAnim",
                                        "refreshIcon",   "RedEnvelope",     "RedPack",
                                        "RedPacketBorderUI", "RedPacketItem", "RedPacketRecord", "RecoderItem",
-                                       "RedPacketRule", "ScoreRedPacketTip"};
+                                       "RedPacketRule", "ScoreRedPacketTip",
+                                       "SettingBorderUI", "LogoffBorder",  "CommentBorderUI"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -40,7 +41,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     }
     EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
                                              "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule",
-                                             "ScoreRedPacketTip"));
+                                             "ScoreRedPacketTip", "SettingBorderUI", "LogoffBorder",
+                                              "CommentBorderUI"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

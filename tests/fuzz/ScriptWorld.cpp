@@ -61,7 +61,7 @@ void StartFreshGame() {
     RegisterAll();
     RegisterScenes();
     InstallSimHost(dir.string(), std::nullopt);
-    engine::SceneManager::RunScene(LaunchScene());
+    engine::SceneManager::RunScene(LaunchScene(kGameScene));
 }
 
 }  // namespace

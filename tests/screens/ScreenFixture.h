@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/popup/PopupManager.h"
+#include "tests/screens/PopupProbe.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformManager.h"
 #include "tests/game/GameFixture.h"
@@ -24,13 +25,9 @@ protected:
         Tray({1, 13});
         Put(0, 0, 0);
     }
-    // The popup of that type if it has been made and is showing.
     template <class T>
     static T* Showing() {
-        auto& pool = TamoFramework::PopupManager::Instance()->_dialogPool;
-        auto it = pool.find(std::string(engine::TypeName<T>()));
-        if (it == pool.end() || !it->second || !it->second->gameObject()->activeInHierarchy()) return nullptr;
-        return static_cast<T*>(it->second.get());
+        return ShowingPopup<T>();
     }
     static bool TrayFits() {
         for (auto& g : field().GetCubeGroup())
