@@ -15,6 +15,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "leaderboards/RankPanel.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
@@ -85,6 +86,7 @@ void RegisterGameTemplates() {
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
+    RegisterLeaderboardTemplates();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

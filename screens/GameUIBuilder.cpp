@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
+#include "leaderboards/RankButton.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
 #include "screens/CloseAnimation.h"
@@ -49,6 +50,7 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
     RectTransform* signIn = Box("btnSignIn", topInfo, 596, 36, 100, 64);
     MakeButton(signIn, "签到", kPanel, 30)->onClick.Add([&hud] { hud.GoDaily(); });
     hud.signInBtn = signIn->gameObject();
+    AddRankButton(topInfo, 486, 36);
 
     Label(Box("bestTitle", root, 250, 16, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
     RectTransform* best = Centered("best", root, 0, 640 - 66, 220, 44);

@@ -25,7 +25,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
                                        "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
                                        "CrushScore",    "CrushCombo",      "RefreshTopAnim", "RefreshWeeklyTopAnim",
-                                       "refreshIcon",   "RedEnvelope",     "RedPack"};
+                                       "refreshIcon",   "RedEnvelope",     "RedPack",      "RankPanel",
+                                       "RankExplainBorder", "RankSettlementBorder", "RankTipsBorder"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -36,7 +37,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         EXPECT_EQ(made->name(), name);
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
-    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI"));
+    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI", "RankPanel",
+                                             "RankExplainBorder", "RankSettlementBorder", "RankTipsBorder"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });
