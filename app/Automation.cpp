@@ -30,6 +30,7 @@
 #include "game/BlockGroup.h"
 #include "game/Course.h"
 #include "game/CourseManager.h"
+#include "leaderboards/BoardsState.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -392,6 +393,7 @@ nlohmann::ordered_json DumpState() {
     const game::CpDataManager& cp = *game::CpDataManager::Instance();
     state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
     state["net"] = game::CpRequestLog::Describe();
+    state["boards"] = game::BoardsState();
     if (game::GameUIManager* hud = game::GameUIManager::inst.get())
         state["hud"] = hud->VisibleState();
     else
