@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/net/Http.h"
 #include "game/GameExtension.h"
 #include "leaderboards/AvatarPicture.h"
@@ -20,6 +21,11 @@ template <class C>
 void Show(const engine::Ref<C>& c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
+}  // namespace
+
+std::map<std::string, engine::SpritePtr> RankItem::playerAvatarDic;
+namespace {
+const engine::ResetHook avatarsHook{[] { RankItem::playerAvatarDic.clear(); }};
 }  // namespace
 
 std::string RankText(int sort) { return sort <= 0 ? "未上榜" : std::to_string(sort); }

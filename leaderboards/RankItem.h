@@ -17,7 +17,7 @@ namespace game {
 class RankItem : public engine::Component {
 public:
     // Downloaded avatars by uid, shared by every row for the life of the program; entries are only added.
-    static inline std::map<std::string, engine::SpritePtr> playerAvatarDic;
+    static std::map<std::string, engine::SpritePtr> playerAvatarDic;
 
     RankType type = RankType::WEEKLY;
     engine::Ref<engine::ui::Image> rankIcon;

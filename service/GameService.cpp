@@ -99,7 +99,7 @@ Answer GameService::Handle(const std::string& uid, const std::string& method, co
                 return;
             }
         }
-        Request request{tx, *player, args, impl_->economy, impl_->calendar, impl_->dice, impl_->log, now};
+        Request request{tx, *player, args, impl_->economy, impl_->calendar, impl_->dice, impl_->log, now, impl_->options.avatarBase};
         answer = handler->run(request);
         if (keep) {
             tx.ForgetAnswers(*id, now - kAnswerKeptMs);

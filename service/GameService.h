@@ -32,6 +32,9 @@ struct Options {
     std::string timeZone = "Asia/Shanghai";            // weeks and days are counted in it
     std::function<std::int64_t()> clockMillis;         // Unix ms; empty: the system clock
     std::function<void(const std::string&)> log;       // one line per event; empty: stderr
+    // Where players without a picture of their own find their generated avatar ("<base><uid>.png");
+    // empty: no avatar.
+    std::string avatarBase;
 };
 
 class GameService {

@@ -10,6 +10,7 @@
 #include "leaderboards/RankManager.h"
 #include "leaderboards/RankPanel.h"
 #include "leaderboards/RankSettlementBorder.h"
+#include "engine/ui/UiKit.h"
 #include "platform/AdManager.h"
 #include "tests/game/FakeHost.h"
 #include "tests/screens/ScreenFixture.h"
@@ -133,6 +134,22 @@ TEST_F(LeaderboardScreens, RowsAreSortedAndShowMedalsNumbersAndTheBoardsFigure) 
             EXPECT_EQ(row->rankLabel->text(), c.label);
         }
     }
+}
+
+TEST_F(LeaderboardScreens, ARowShowsTheDefaultAvatarWithoutAPictureAndAKeptOneWithoutDownloadingAgain) {
+    RankItem* row = OpenPanel()->myRankInfo.get();
+    const auto kept = engine::ui::kit::PanelSprite(8, 8, 4, 0x22C55E);
+    RankItem::playerAvatarDic["x"] = kept;
+    const std::size_t before = RankItem::playerAvatarDic.size();
+    RankUserData withPicture{"x", "x", "http://127.0.0.1:9/x.png", 1, 0, 5}, without{"y", "y", "", 1, 0, 6};
+    row->Init(RankType::WEEKLY, &withPicture);
+    EXPECT_TRUE(row->avatar->gameObject()->activeSelf());
+    EXPECT_EQ(row->avatar->sprite(), kept);
+    EXPECT_FALSE(row->defaultAvatar->gameObject()->activeSelf());
+    row->Init(RankType::WEEKLY, &without);
+    EXPECT_TRUE(row->defaultAvatar->gameObject()->activeSelf());
+    EXPECT_FALSE(row->avatar->gameObject()->activeSelf());
+    EXPECT_EQ(RankItem::playerAvatarDic.size(), before);
 }
 
 TEST_F(LeaderboardScreens, WithOnlyTheBestScoreBoardOfferedThePanelOpensOnItAndExplainsItOnce) {
