@@ -19,7 +19,7 @@ using namespace engine::ui::kit;
 using namespace rank_layout;
 using engine::Color;
 
-constexpr float kPageW = 600, kPageH = 760;
+constexpr float kPageW = 640, kPageH = 760;  // as wide as a board: last week's rows are board rows
 
 engine::GameObject* MakeBandRow(RectTransform* content) {
     RectTransform* rt = Box("WeeklyRankRewardItem", content, 0, 0, kPageW, 90);
@@ -36,17 +36,17 @@ engine::GameObject* MakeBandRow(RectTransform* content) {
     item->iconRoot = icons->gameObject();
     Label(Box("Caption", rt, 100, 0, 80, 90), "名次", 26, Color::Hex(kGrey));
     item->rankLabel = Label(Box("rankLabel", rt, 180, 0, 180, 90), "", 32, Color::white(), TextAnchor::MiddleLeft);
-    item->rewardLabel = Label(Box("rewardLabel", rt, 380, 0, 190, 90), "", 32, Color::Hex(kGold), TextAnchor::MiddleRight);
+    item->rewardLabel = Label(Box("rewardLabel", rt, 400, 0, 210, 90), "", 32, Color::Hex(kGold), TextAnchor::MiddleRight);
     return go;
 }
 
 void BuildExplain(engine::GameObject& root) {
-    RectTransform* panel = PopupPanel(root, 640, 1040, "玩法规则");
+    RectTransform* panel = PopupPanel(root, 680, 1040, "玩法规则");
     auto* popup = root.AddComponent<RankExplainBorder>();
     auto pressed = [popup](Toggle* t) { popup->OnClickToggle(t); };
-    popup->ruleToggle = Tab(Box("ruleToggle", panel, 20, 100, 190, 64), "规则", pressed);
-    popup->rewardToggle = Tab(Box("rewardToggle", panel, 225, 100, 190, 64), "奖励", pressed);
-    popup->lastWeekRankToggle = Tab(Box("lastWeekRankToggle", panel, 430, 100, 190, 64), "上周榜单", pressed);
+    popup->ruleToggle = Tab(Box("ruleToggle", panel, 20, 100, 200, 64), "规则", pressed);
+    popup->rewardToggle = Tab(Box("rewardToggle", panel, 240, 100, 200, 64), "奖励", pressed);
+    popup->lastWeekRankToggle = Tab(Box("lastWeekRankToggle", panel, 460, 100, 200, 64), "上周榜单", pressed);
 
     RectTransform* rules = Box("rulePanel", panel, 20, 180, kPageW, kPageH);
     PanelImage(rules, 18, kRow);
@@ -70,7 +70,7 @@ void BuildExplain(engine::GameObject& root) {
     popup->lastWeekPanel = lastWeek->gameObject();
     for (RectTransform* page : {rules, bands, lastWeek}) page->gameObject()->SetActive(false);
 
-    TextButton(Box("btnOk", panel, 220, 956, 200, 64), "知道了", kBlue, 30)->onClick.Add([popup] { popup->OnClickClose(); });
+    TextButton(Box("btnOk", panel, 240, 956, 200, 64), "知道了", kBlue, 30)->onClick.Add([popup] { popup->OnClickClose(); });
 }
 
 void BuildSettlement(engine::GameObject& root) {
