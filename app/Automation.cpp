@@ -30,6 +30,7 @@
 #include "game/BlockGroup.h"
 #include "game/Course.h"
 #include "game/CourseManager.h"
+#include "leaderboards/BoardsState.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -396,6 +397,7 @@ nlohmann::ordered_json DumpState() {
     state["net"] = game::CpRequestLog::Describe();
     const auto& vel = *MainProject::VelDataManager::Instance();
     state["vel"] = json{{"data", vel.data}, {"withdrawConfigs", vel.withdrawConfigs}, {"lastFailure", vel.lastFailure}};
+    state["boards"] = game::BoardsState();
     if (game::GameUIManager* hud = game::GameUIManager::inst.get())
         state["hud"] = hud->VisibleState();
     else

@@ -15,6 +15,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "leaderboards/RankPanel.h"
 #include "rewards/RewardUI.h"
 #include "screens/CommentBorderUI.h"
 #include "screens/ExitGameBoard.h"
@@ -93,6 +94,7 @@ void RegisterGameTemplates() {
     RegisterRewardTemplates();
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
+    RegisterLeaderboardTemplates();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

@@ -1,11 +1,13 @@
 #include "host/ServiceTransport.h"
 
+#include "service/server/AvatarServer.h"
+
 namespace host {
 
 namespace {
 class EmbeddedTransport : public ServiceTransport {
 public:
-    explicit EmbeddedTransport(service::Options options) : service_(std::move(options)) {}
+    explicit EmbeddedTransport(service::Options options) : service_(WithAvatars(std::move(options), avatars_)) {}
 
     std::optional<TransportError> Login(const std::string& deviceId) override {
         uid_ = service_.Login(deviceId);
@@ -18,6 +20,13 @@ public:
     }
 
 private:
+    // Rows carry an avatar address; with nothing to bind the players have none and rows show the default.
+    static service::Options WithAvatars(service::Options options, service::AvatarServer& avatars) {
+        options.avatarBase = avatars.Start();
+        return options;
+    }
+
+    service::AvatarServer avatars_;  // made before the service, which is given its address
     service::GameService service_;
     std::string uid_;
 };

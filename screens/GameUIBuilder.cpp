@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
+#include "leaderboards/RankButton.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
 #include "framework/text/TextTable.h"
@@ -44,6 +45,8 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
     Label(Box("unit", cash, 172, 0, 40, 64), "元", 28, Color::Hex(kRewardGold));
     cash->gameObject()->AddComponent<Button>()->onClick.Add([&hud] { hud.GetCash(); });
     hud.cash = cash;
+
+    AddRankButton(topInfo, 596, 36);
 
     Label(Box("bestTitle", root, 250, 16, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
     RectTransform* best = Centered("best", root, 0, 640 - 66, 220, 44);

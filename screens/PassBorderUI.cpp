@@ -16,6 +16,7 @@
 #include "game/GameManager.h"
 #include "game/GameSaveDataManager.h"
 #include "game/UserGameDataManager.h"
+#include "leaderboards/RankPanel.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformDataHelper.h"
@@ -217,6 +218,10 @@ void RegisterPassBorderUI() {
         RectTransform* rankRt = Box("btnRank", panel, 220, 560, 200, 56);
         PanelImage(rankRt, 28, 0x3B82F6);
         Label(Fill("Label", rankRt), "排行榜", 28, white);
+        rankRt->gameObject()->AddComponent<Button>()->onClick.Add([] {
+            GameExtension::PlaySound(SoundType::btn);
+            TamoFramework::PopupManager::Instance()->Show<RankPanel>();
+        });
         popup->btnRank = rankRt->gameObject();
 
         // The withdrawal tier: cash elements, hidden in the plain edition.

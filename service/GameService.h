@@ -35,6 +35,9 @@ struct Options {
     std::function<void(const std::string&)> log;  // one line per event; empty: stderr
     // Answers the test hooks (FindTestHook) too; never in a default run.
     bool testHooks = false;
+    // Where players without a picture of their own find their generated avatar ("<base><uid>.png");
+    // empty: no avatar.
+    std::string avatarBase;
 };
 
 struct ServiceState;

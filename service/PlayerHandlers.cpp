@@ -46,7 +46,7 @@ Answer GetUserInfo(Request& r) {
             "",
             {{"uid", std::to_string(p.id)},
              {"uname", p.name},
-             {"pic", p.pic},
+             {"pic", r.Pic(p.pic, p.id)},
              {"bindWechat", p.bindWechat},
              {"bindAlipay", p.bindAlipay},
              {"isOld", r.calendar.Day(p.createdMs) != r.Today()}}};

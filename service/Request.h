@@ -38,7 +38,12 @@ struct Request {
     const std::function<void(const std::string&)>& log;
     std::int64_t nowMs;
     const AccountTickets& tickets;
+    const std::string& avatarBase;
 
+    // The player's own picture, else the generated avatar's address.
+    std::string Pic(const std::string& own, std::int64_t id) const {
+        return own.empty() && !avatarBase.empty() ? avatarBase + std::to_string(id) + ".png" : own;
+    }
     std::string Today() const { return calendar.Day(nowMs); }
     std::string ThisWeek() const { return calendar.Week(nowMs); }
     // The counter `name` as it stands today: its count restarts at 0 on a new day.

@@ -29,13 +29,13 @@ std::int64_t BandMilli(const Boards& b, int rank) {
 
 // Rows as the boards show them: rank 1 first.
 template <class Fill>
-json Rows(const std::vector<BoardRow>& rows, Fill fill) {
+json Rows(const Request& r, const std::vector<BoardRow>& rows, Fill fill) {
     json list = json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BoardRow& row = rows[i];
         json item{{"uid", std::to_string(row.id)},
                   {"uname", row.name},
-                  {"pic", row.pic},
+                  {"pic", r.Pic(row.pic, row.id)},
                   {"sort", static_cast<int>(i) + 1}};
         fill(item, row, static_cast<int>(i) + 1);
         list.push_back(std::move(item));
@@ -101,11 +101,11 @@ Answer RequestRankData(Request& r) {
          {"is_show_szzjbd", b.showLastWeek},
          {"last_week_reward", LastWeekReward(r, lastWeek)},
          {"phb_reward_config", bands},
-         {"week_raning_list", Rows(week, score)},
-         {"ganfen_raning_list", Rows(r.tx.BestBoard(b.size), score)},
-         {"tixi_raning_list", Rows(r.tx.WithdrawBoard(b.size), [](json& item, const BoardRow& row,
+         {"week_raning_list", Rows(r, week, score)},
+         {"ganfen_raning_list", Rows(r, r.tx.BestBoard(b.size), score)},
+         {"tixi_raning_list", Rows(r, r.tx.WithdrawBoard(b.size), [](json& item, const BoardRow& row,
                                                                   int) { item["money"] = Yuan(row.value); })},
-         {"last_week_ranking_list", Rows(lastWeek, [&](json& item, const BoardRow& row, int rank) {
+         {"last_week_ranking_list", Rows(r, lastWeek, [&](json& item, const BoardRow& row, int rank) {
               item["score"] = row.value;
               item["money"] = Yuan(BandMilli(b, rank));
           })}}};

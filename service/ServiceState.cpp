@@ -80,7 +80,7 @@ Answer ServiceState::Run(PlayerId id, const std::string& method, const Handler& 
                 return;
             }
         }
-        Request request{tx, *player, args, economy, calendar, dice, log, now, tickets};
+        Request request{tx, *player, args, economy, calendar, dice, log, now, tickets, options.avatarBase};
         answer = handler.run(request);
         if (keep) {
             tx.ForgetAnswers(id, now - kAnswerKeptMs);

@@ -10,6 +10,7 @@
 
 #include "service/AccountService.h"
 #include "service/GameService.h"
+#include "service/server/AvatarServer.h"
 #include "service/server/RateLimiter.h"
 #include "service/server/TokenStore.h"
 
@@ -100,6 +101,7 @@ HttpServer::HttpServer(GameService& service, HttpLimits limits, std::function<vo
     s.set_keep_alive_timeout(limits.keepAliveTimeoutSec);
     s.set_keep_alive_max_count(limits.keepAliveMaxRequests);
     s.set_tcp_nodelay(true);  // an answer's head and body go out as separate writes
+    AddAvatarRoute(s);
     s.Post("/api/login", [this](const httplib::Request& req, httplib::Response& res) { impl_->Login(req, res); });
     s.Post("/account", [this](const httplib::Request& req, httplib::Response& res) { impl_->Account(req, res); });
     s.Post(R"(/api/([A-Za-z]+))",

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "the port to listen on")->required()->check(CLI::Range(1, 65535));
     app.add_option("--data", dataDir, "where service.db lives")->required();
     app.add_option("--bind", bind, "the address to listen on")->capture_default_str();
+    std::string publicUrl;
+    app.add_option("--public-url", publicUrl, "how players reach this server (default http://BIND:PORT)");
     app.add_option("--economy", economy, "amounts, cooldowns and limits (service.json)")->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     options.dbPath = (std::filesystem::path(dataDir) / "service.db").string();
     options.economyPath = economy;
     options.log = log;
+    options.avatarBase = (publicUrl.empty() ? "http://" + bind + ":" + std::to_string(port) : publicUrl) + "/avatar/";
     service::GameService game(std::move(options));
     service::HttpServer server(game, {}, log);
     if (server.Bind(bind, port) < 0) {

@@ -261,6 +261,19 @@ TEST_F(NewPlayerScript, TheTutorialIsPlayedAndReportedThroughTheScript) {
     EXPECT_EQ(out[4]["save"]["curScore"], 0);
 }
 
+TEST_F(Script, TheLeaderboardButtonOpensThePanelAndTheDumpShowsTheBoardsLoaded) {
+    auto out = Run({{{"do", "frames"}, {"n", 2}}, {{"do", "tap"}, {"name", "rankBtn"}}, {{"do", "frames"}, {"n", 4}}, {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    std::vector<std::string> popups;
+    for (const json& p : out[0]["popups"]) popups.push_back(p["type"]);
+    EXPECT_EQ(popups, (std::vector<std::string>{"RankPanel", "RankExplainBorder"}));
+    // Off a device the boards are the sample resource's; this player is on none of them.
+    const json& boards = out[0]["boards"];
+    EXPECT_EQ(boards["WEEKLY"], json::parse(R"({"rows":20,"mine":0})"));
+    EXPECT_EQ(boards["WITH_DRAW"]["rows"], 10);
+    EXPECT_EQ(boards["status"], "NONE");
+}
+
 TEST_F(Script, WithoutAHostTheDumpShowsNoRequestsAndTheBestScoreFollowsTheGame) {
     auto script = LastPut();
     script.push_back({{"do", "dump"}});

@@ -28,7 +28,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "refreshIcon",   "RedEnvelope",     "RedPack",
                                        "RedPacketBorderUI", "RedPacketItem", "RedPacketRecord", "RecoderItem",
                                        "RedPacketRule", "ScoreRedPacketTip",
-                                       "SettingBorderUI", "LogoffBorder",  "CommentBorderUI"};
+                                       "SettingBorderUI", "LogoffBorder",  "CommentBorderUI", "RankPanel",
+                                       "RankExplainBorder", "RankSettlementBorder", "RankTipsBorder"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -42,7 +43,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
                                              "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule",
                                              "ScoreRedPacketTip", "SettingBorderUI", "LogoffBorder",
-                                              "CommentBorderUI"));
+                                              "CommentBorderUI", "RankPanel", "RankExplainBorder",
+                                              "RankSettlementBorder", "RankTipsBorder"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

@@ -146,5 +146,17 @@ TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
     EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 1}, {1, 1}}));
 }
 
+TEST_F(ScoreTest, PlayersWithoutAPictureOfTheirOwnGetTheirGeneratedAvatarsAddress) {
+    const std::string a = Login("a");
+    Upload(a, 300);
+    EXPECT_EQ(Read(a, "requestRankData").data["week_raning_list"][0]["pic"], "") << "no avatars served";
+    avatarBase_ = "http://avatars.test/avatar/";
+    Start(kEconomy);
+    const std::string own = avatarBase_ + a + ".png";
+    EXPECT_EQ(Read(a, "requestRankData").data["week_raning_list"][0]["pic"], own);
+    EXPECT_EQ(Read(a, "requestRankData").data["ganfen_raning_list"][0]["pic"], own);
+    EXPECT_EQ(Read(a, "getUserInfo").data["pic"], own);
+}
+
 }  // namespace
 }  // namespace service_test

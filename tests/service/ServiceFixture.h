@@ -45,6 +45,7 @@ protected:
             std::ofstream(o.economyPath) << economy;
         }
         o.clockMillis = [this] { return now_.load(); };
+        o.avatarBase = avatarBase_;
         o.log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
             log_.push_back(line);
@@ -77,6 +78,7 @@ protected:
 
     std::atomic<std::int64_t> now_{kWednesdayNoonMs};
     std::filesystem::path dir_;
+    std::string avatarBase_;  // where generated avatars are served; empty: none
 
 private:
     std::unique_ptr<service::GameService> service_;

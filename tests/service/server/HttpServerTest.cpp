@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "service/server/AvatarServer.h"
 #include "tests/service/server/ServedService.h"
 
 namespace {
@@ -192,3 +193,24 @@ TEST_F(HttpServerTest, TheAccountRouteAnswersEnvelopesWithTheGameRoutesLimits) {
     for (const std::string& line : served_->Log())
         EXPECT_EQ(line.find(login["token"].get<std::string>()), std::string::npos) << line;
 }
+namespace {
+
+TEST(Avatars, EachPlayerHasAPictureOfItsOwnOnTheServerAndOnTheLoopbackListener) {
+    service::AvatarServer loopback;
+    const std::string base = loopback.Start();
+    ASSERT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
+    const std::string hostPort = base.substr(7, base.find('/', 7) - 7);
+    httplib::Client client("127.0.0.1", std::stoi(hostPort.substr(hostPort.find(':') + 1)));
+    auto get = [&client](const std::string& path) {
+        auto res = client.Get(path.c_str());
+        return res ? std::make_pair(res->status, res->body) : std::make_pair(0, std::string());
+    };
+    const auto [status, seven] = get("/avatar/7.png");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(seven.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(get("/avatar/7.png").second, seven) << "the same player, the same picture";
+    EXPECT_NE(get("/avatar/8.png").second, seven);
+    EXPECT_EQ(get("/avatar/x.png").first, 404);
+}
+
+}  // namespace
