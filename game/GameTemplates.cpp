@@ -14,6 +14,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "rewards/RedPacketEliminate.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
@@ -79,6 +80,7 @@ void RegisterGameTemplates() {
     RegisterExitGameBoard();
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
+    RegisterRedPacketEliminate();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

@@ -23,7 +23,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
 
     std::vector<std::string> templates{"Block",         "Square",          "BlockGroup",   "Block Group",
                                        "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
-                                       "RevivalBorderUI", game::UserOperationManager::kTouchTemplate};
+                                       "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
+                                       "RedPacketEliminate"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -34,7 +35,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         EXPECT_EQ(made->name(), name);
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
-    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI"));
+    EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
+                                             "RedPacketEliminate"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

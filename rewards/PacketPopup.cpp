@@ -1,0 +1,64 @@
+#include "rewards/PacketPopup.h"
+
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiKit.h"
+#include "game/BlockGroup.h"
+#include "game/GameField.h"
+#include "net/game_service/CpDataManager.h"
+#include "platform/AdManager.h"
+#include "screens/MoneyText.h"
+
+namespace game {
+
+std::string YuanLabel(float yuan) { return YuanText(yuan) + "元"; }
+
+void PlayForcedVideo(const char* placement) { AdManager::Instance()->ShowVideo(placement, nullptr); }
+
+void BackToTheGame() {
+    if (GameField* field = GameField::inst.get())
+        for (auto& group : field->GetCubeGroup())
+            if (group) group->ResetPosition();
+    CpDataManager::Instance()->GoSignIn();
+}
+
+namespace packet_ui {
+
+using namespace engine::ui;
+using namespace engine::ui::kit;
+
+constexpr float kWidth = 600;
+
+RectTransform* Panel(engine::GameObject& root, float height, Text** title) {
+    root.AddComponent<CanvasGroup>();
+    root.AddComponent<engine::Animator>();
+    Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.7f));
+    RectTransform* panel = Centered("Panel", root.transform(), 0, 40, kWidth, height);
+    PanelImage(panel, 32, 0xC62828);
+    *title = Label(Box("txtTitle", panel, 0, 30, kWidth, 70), "", 50, engine::Color::Hex(0xFFE082));
+    return panel;
+}
+
+RectTransform* Button(RectTransform* panel, const std::string& name, float y, float w, float h, unsigned rgb,
+                           const std::string& text, std::function<void()> onClick) {
+    RectTransform* rt = Box(name, panel, (kWidth - w) / 2, y, w, h);
+    PanelImage(rt, h / 2, rgb);
+    Label(Fill("Label", rt), text, static_cast<int>(h * 0.4f), engine::Color::white());
+    rt->gameObject()->AddComponent<engine::ui::Button>()->onClick.Add(std::move(onClick));
+    return rt;
+}
+
+Text* Line(RectTransform* panel, const std::string& name, float y, float h, int size, unsigned rgb) {
+    return Label(Box(name, panel, 0, y, kWidth, h), "", size, engine::Color::Hex(rgb));
+}
+
+engine::GameObject* Badge(RectTransform* button, const std::string& name, const std::string& text) {
+    RectTransform* tag = Box(name, button, button->sizeDelta().x - 60, -20, 90, 40);
+    PanelImage(tag, 20, 0x2E7D32);
+    Label(Fill("Label", tag), text, 22, engine::Color::white());
+    return tag->gameObject();
+}
+
+}  // namespace packet_ui
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// Yuan amounts as the player reads them: at most three decimals, no trailing zeros ("0.###").
+#include <fmt/format.h>
+
+#include <string>
+
+namespace game {
+
+inline std::string YuanText(double yuan) {
+    std::string s = fmt::format("{:.3f}", yuan);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+}  // namespace game
