@@ -17,8 +17,10 @@
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpHttpRequest.h"
 #include "net/game_service/GameInfoResponse.h"
+#include "platform/PlatformDataHelper.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
+#include "rewards/RedEnvelopeBorder.h"
 #include "screens/ExitGameBoard.h"
 
 namespace game {
@@ -72,6 +74,7 @@ void GameManager::OnApplicationQuit() { GameTrackHelper::Track("app_end"); }
 void GameManager::OnGameInfoResponse() {
     if (!GameSaveDataManager::Instance()->data.isSaved)
         UserGameDataManager::Instance()->SetRefreshItemCount(CpDataManager::Instance()->onceGameData.refreshItemCnt);
+    if (UserGameDataManager::Instance()->IsFinishTutorial() && PlatformDataHelper::IsRedVersion()) OfferStartRed();
 }
 
 void GameManager::Restart() {

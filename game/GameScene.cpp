@@ -12,6 +12,7 @@
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
+#include "rewards/RedEnvelope.h"
 
 namespace game {
 
@@ -59,6 +60,8 @@ void BuildGame() {
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
+
+    BuildOnlineRedButton();
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

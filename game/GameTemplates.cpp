@@ -14,6 +14,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "rewards/RedEnvelopeBorder.h"
 #include "rewards/RedPacketEliminate.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
@@ -80,6 +81,7 @@ void RegisterGameTemplates() {
     RegisterExitGameBoard();
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
+    RegisterRedEnvelopeBorder();
     RegisterRedPacketEliminate();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {

@@ -14,7 +14,11 @@ namespace game {
 
 std::string YuanLabel(float yuan) { return YuanText(yuan) + "元"; }
 
-void PlayForcedVideo(const char* placement) { AdManager::Instance()->ShowVideo(placement, nullptr); }
+void ForceVideoWhenDue(int& count, int threshold, const char* placement) {
+    if (count < threshold) return;
+    count = 0;
+    AdManager::Instance()->ShowVideo(placement, nullptr);
+}
 
 void BackToTheGame() {
     if (GameField* field = GameField::inst.get())

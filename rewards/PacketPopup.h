@@ -13,8 +13,9 @@ namespace game {
 // "{0:0.###}元".
 std::string YuanLabel(float yuan);
 
-// A video played only for its own sake: finishing it grants nothing.
-void PlayForcedVideo(const char* placement);
+// Once `count` has reached the service's `threshold`: starts it again and plays a video that grants
+// nothing.
+void ForceVideoWhenDue(int& count, int threshold, const char* placement);
 
 // The tray groups go home (a drag the popup interrupted) and the sign-in page is offered.
 void BackToTheGame();

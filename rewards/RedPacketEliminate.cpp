@@ -62,10 +62,7 @@ void RedPacketEliminate::OnGetRed(float userMoney, float reward) {
 void RedPacketEliminate::OnClose() {
     PopupBase::OnClose();
     isGetting = false;
-    if (notGetDoubleCrushRedCnt >= Once().notGetDoubleCrushRedForAd) {
-        notGetDoubleCrushRedCnt = 0;
-        PlayForcedVideo(kForcedVideo);
-    }
+    ForceVideoWhenDue(notGetDoubleCrushRedCnt, Once().notGetDoubleCrushRedForAd, kForcedVideo);
 }
 
 void RegisterRedPacketEliminate() {

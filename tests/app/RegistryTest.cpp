@@ -24,7 +24,7 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     std::vector<std::string> templates{"Block",         "Square",          "BlockGroup",   "Block Group",
                                        "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
                                        "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
-                                       "RedPacketEliminate"};
+                                       "RedEnvelopeBorder", "RedPacketEliminate"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -36,7 +36,7 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
     EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
-                                             "RedPacketEliminate"));
+                                             "RedEnvelopeBorder", "RedPacketEliminate"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/popup/GameTips.h"
 #include "platform/AdManager.h"
+#include "platform/PlatformHelper.h"
 #include "tests/game/FakeHost.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -20,8 +21,11 @@ protected:
         ScreenFixture::SetUp();
         TamoFramework::GameTips::hostToast = [](const std::string&) {};
         host.emplace();
+        PlatformManager::Instance()->Init(std::make_unique<CpPlatformHelper>());
         AdManager::Instance()->Init();
         Edition(true);
+        // Forced videos only where a test asks for them (the service's 0 forces one on every close).
+        once().notGetStartRedForAd = once().notGetDoubleCrushRedForAd = 100;
         TamoFramework::GameTips::TakeShown();
     }
     static void Edition(bool reward) {
