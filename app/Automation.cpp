@@ -38,6 +38,7 @@
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpRequestLog.h"
+#include "screens/GameUIManager.h"
 
 namespace {
 
@@ -391,6 +392,10 @@ nlohmann::ordered_json DumpState() {
     const game::CpDataManager& cp = *game::CpDataManager::Instance();
     state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
     state["net"] = game::CpRequestLog::Describe();
+    if (game::GameUIManager* hud = game::GameUIManager::inst.get())
+        state["hud"] = hud->VisibleState();
+    else
+        state["hud"] = nullptr;
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

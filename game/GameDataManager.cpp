@@ -15,6 +15,7 @@
 #include "platform/TrackManager.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
             save.reliveTimes < reliveMax && PlatformDataHelper::IsRedVersion()) {
             ++save.reliveTimes;
             SetGameProcess(GameProcess::Revival);
+            if (GameUIManager* hud = GameUIManager::inst.get()) hud->SetShowTips(GameShowTipsType::Over);
             _endRoutine = StartRoutine(OfferRevival());
             return;
         }
@@ -97,6 +99,7 @@ void GameDataManager::OnGameFail(bool isRevialGiveup) {
     const GameSaveData& save = Data();
     engine::LogF("当前积分{}", save.curScore);
     RecordTheTop(true);
+    if (GameUIManager* hud = GameUIManager::inst.get(); hud && !isRevialGiveup) hud->SetShowTips(GameShowTipsType::Over);
     _endRoutine = StartRoutine(ShowResult(isRevialGiveup));
     GameTrackHelper::TotalGame(1);
     GameTrackHelper::GameOver({.duration = static_cast<int>(duration),

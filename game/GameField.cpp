@@ -22,6 +22,7 @@
 #include "game/UserGameDataManager.h"
 #include "game/rules/Scoring.h"
 #include "rewards/CpGameCtr.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -241,6 +242,12 @@ void GameField::GoCrush(BlockGroup* curPutBlock) {
     }
     StatisScore(curPutBlock);
     CrushBlock();
+    if (!curPutBlock->cubes.empty()) StartRoutine(ShowUIAfterCrush(static_cast<int>(curPutBlock->cubes.front()->blockColorType)));
+}
+
+engine::Routine GameField::ShowUIAfterCrush(int color) {
+    co_await engine::NextFrame();
+    if (GameUIManager* hud = GameUIManager::inst.get()) hud->ShowUIAfterCrush(color);
 }
 
 void GameField::RowCrush() { CrushLines(false); }
@@ -312,6 +319,7 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
     if (auto sound = base::ParseEnum<SoundType>(r.sound)) GameExtension::PlaySound(*sound);
     _blockCrushes.score = r.score;
     gdm->AddScore(r.score);
+    if (GameUIManager* hud = GameUIManager::inst.get()) hud->SetCurScore(gdm->Data().curScore, r.score);
     gdm->RecordTheTop(false);
 }
 
@@ -354,10 +362,11 @@ void GameField::CheckRefreshHint() {
             ++N;
             D += g->Status == GroupStatus::Disable;
         }
+    GameUIManager* hud = GameUIManager::inst.get();
     if ((D == 2 && N == 3) || (D == 1 && N == 2)) {
-        if (UserGameDataManager::Instance()->RefreshItemCount() >= 1) refreshHintShown = true;
-    } else {
-        refreshHintShown = false;
+        if (hud && UserGameDataManager::Instance()->RefreshItemCount() >= 1) hud->RefreshHint();
+    } else if (hud) {
+        hud->CloseRefreshHint();
     }
     for (auto& g : _cubeGroups)
         if (g) g->isHint = false;

@@ -43,8 +43,6 @@ public:
     float _adCountDown = 0;
     bool _adIsReady = false;
     BlockCrush _blockCrushes;
-    // Whether the HUD's refresh hint should show (exactly one tray group still fits and items are held).
-    bool refreshHintShown = false;
 
     // The game's three colours: the very list of the saved game.
     std::vector<BlockColorType>& vaildColors();
@@ -111,6 +109,8 @@ protected:
 
 private:
     void ForBoardBlocks(void (*fn)(Block&));
+    // One frame after the clear: the HUD's combo and score pop-ups.
+    engine::Routine ShowUIAfterCrush(int color);
     void CrushLines(bool columns);
     BlockGroup* MakeGroup(int slot, const rules::BlockGroupData* data, BlockColorType color);
     void DestroyTray();

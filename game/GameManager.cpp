@@ -22,6 +22,7 @@
 #include "platform/TrackManager.h"
 #include "rewards/RedEnvelopeBorder.h"
 #include "screens/ExitGameBoard.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -72,15 +73,23 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() { GameTrackHelper::Track("app_end"); }
 
 void GameManager::OnGameInfoResponse() {
-    if (!GameSaveDataManager::Instance()->data.isSaved)
+    GameUIManager* hud = GameUIManager::inst.get();
+    if (hud) hud->Inits();
+    const GameSaveData& save = GameSaveDataManager::Instance()->data;
+    if (!save.isSaved)
         UserGameDataManager::Instance()->SetRefreshItemCount(CpDataManager::Instance()->onceGameData.refreshItemCnt);
-    if (UserGameDataManager::Instance()->IsFinishTutorial() && PlatformDataHelper::IsRedVersion()) OfferStartRed();
+    if (!UserGameDataManager::Instance()->IsFinishTutorial() || !PlatformDataHelper::IsRedVersion()) return;
+    OfferStartRed();
 }
 
 void GameManager::Restart() {
     if (GameDataManager* gdm = GameDataManager::inst.get()) gdm->RecordTheTop(true);
     if (GameField* field = GameField::inst.get()) field->ResetGameField();
     GameSaveDataManager::Instance()->ResetData();
+    if (GameUIManager* hud = GameUIManager::inst.get(); hud && hud->refreshTopAnim) {
+        hud->refreshTopAnim->ClearTrack(0);
+        hud->refreshTopAnim->gameObject()->SetActive(false);
+    }
     Inits();
 }
 

@@ -13,6 +13,7 @@
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
 #include "rewards/RedEnvelope.h"
+#include "screens/GameUITemplates.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ void BuildGame() {
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
+    BuildGameUI(cam);
 
     BuildOnlineRedButton();
 

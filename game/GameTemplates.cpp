@@ -19,6 +19,7 @@
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
+#include "screens/GameUITemplates.h"
 
 namespace game {
 
@@ -81,6 +82,7 @@ void RegisterGameTemplates() {
     RegisterExitGameBoard();
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
+    RegisterGameUITemplates();
     RegisterRedEnvelopeBorder();
     RegisterRedPacketEliminate();
     auto* res = TamoFramework::ResManager::Instance();

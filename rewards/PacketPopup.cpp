@@ -1,18 +1,30 @@
 #include "rewards/PacketPopup.h"
 
+#include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiKit.h"
 #include "game/BlockGroup.h"
 #include "game/GameField.h"
-#include "net/game_service/CpDataManager.h"
 #include "platform/AdManager.h"
+#include "screens/GameUIManager.h"
 #include "screens/MoneyText.h"
+#include "screens/UIPublicManager.h"
 
 namespace game {
 
 std::string YuanLabel(float yuan) { return YuanText(yuan) + "元"; }
+
+void ShowGrant(const engine::Component& popup, float reward) {
+    if (UIPublicManager* fx = UIPublicManager::inst.get())
+        fx->ShowRedPackEffect(popup.transform()->parent(), static_cast<int>(reward * 1000), "imgRedPacket");
+    if (GameUIManager* hud = GameUIManager::inst.get()) hud->RefreshCash();
+}
+
+void ShowSignIn() {
+    if (GameUIManager* hud = GameUIManager::inst.get()) hud->ShowSignIn();
+}
 
 void ForceVideoWhenDue(int& count, int threshold, const char* placement) {
     if (count < threshold) return;
@@ -24,7 +36,7 @@ void BackToTheGame() {
     if (GameField* field = GameField::inst.get())
         for (auto& group : field->GetCubeGroup())
             if (group) group->ResetPosition();
-    CpDataManager::Instance()->GoSignIn();
+    ShowSignIn();
 }
 
 namespace packet_ui {

@@ -1,9 +1,10 @@
 #pragma once
 // What the packet popups share: the red panel they are drawn on, their buttons, the yuan label text, the
-// forced video and the way back to the game after a new-player packet.
+// grant's effect, the forced video and the way back to the game.
 #include <functional>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,9 +14,16 @@ namespace game {
 // "{0:0.###}元".
 std::string YuanLabel(float yuan);
 
+// The packets flying from the popup to the HUD's cash, and the HUD showing the balance now stored (the
+// service's).
+void ShowGrant(const engine::Component& popup, float reward);
+
 // Once `count` has reached the service's `threshold`: starts it again and plays a video that grants
 // nothing.
 void ForceVideoWhenDue(int& count, int threshold, const char* placement);
+
+// The HUD's offer of the host's sign-in page.
+void ShowSignIn();
 
 // The tray groups go home (a drag the popup interrupted) and the sign-in page is offered.
 void BackToTheGame();

@@ -34,9 +34,9 @@ RedEnvelopeBorder* RedEnvelopeBorder::Open(bool isStart, std::function<void()> c
 
 void OfferStartRed() {
     GameSaveData& save = GameSaveDataManager::Instance()->data;
-    if (save.isShowStartRed || Once().startRedLeft <= 0) return CpDataManager::Instance()->GoSignIn();
+    if (save.isShowStartRed || Once().startRedLeft <= 0) return ShowSignIn();
     save.isShowStartRed = true;
-    RedEnvelopeBorder::Open(true, [] { CpDataManager::Instance()->GoSignIn(); });
+    RedEnvelopeBorder::Open(true, ShowSignIn);
 }
 
 void RedEnvelopeBorder::Init(bool isStart) {
@@ -90,6 +90,7 @@ void RedEnvelopeBorder::OnGetRed(float reward, float money) {
         user->SetOnlineRedPackCount(user->OnlineRedPackCount() + 1);
         if (RedEnvelope* button = RedEnvelope::instance.get()) button->UpdateCd();
     }
+    ShowGrant(*this, reward);
     GameTrackHelper::GetRedPacket(reward, "game");
     Close();
 }

@@ -6,7 +6,6 @@
 #include "net/game_service/CpHttpRequest.h"
 #include "net/game_service/RedResponses.h"
 #include "platform/AdManager.h"
-#include "platform/TrackManager.h"
 #include "rewards/PacketPopup.h"
 
 namespace game {
@@ -55,7 +54,7 @@ void RedPacketEliminate::OnDoubleGetBtnClick() {
 void RedPacketEliminate::OnGetRed(float userMoney, float reward) {
     notGetDoubleCrushRedCnt = isDouble ? 0 : notGetDoubleCrushRedCnt + 1;
     CpDataManager::Instance()->data.game.totalCash = userMoney;
-    GameTrackHelper::GetRedPacket(reward, "game");
+    ShowGrant(*this, reward);
     Close();
 }
 

@@ -20,7 +20,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "platform/RedPackGUI.h"
 #include "rewards/RedPackManager.h"
-#include "screens/NumAdd.h"
+#include "screens/GameUIManager.h"
 #include "screens/ResultFigures.h"
 
 namespace game {
@@ -47,7 +47,7 @@ std::string Yuan(int fen) {
 void PassBorderUI::OnEnableProc() {
     const int score = Save().curScore;
     SetActive(button, false);
-    StartRoutine(NumAdd(txtScore, 0, score, 1, 0.022f));
+    StartRoutine(GameUIManager::NumAdd(txtScore, 0, score, 1, 0.022f));
     GameExtension::PlaySound(SoundType::score_add);
     StopRoutine(_showScoreAnim);
     _showScoreAnim = Invoke([this] { ShowScoreAnim(); }, 1);

@@ -12,6 +12,7 @@
 #include "game/GameExtension.h"
 #include "game/GameField.h"
 #include "platform/AdManager.h"
+#include "screens/GameUIManager.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void RevivalBorderUI::OnVideoReward() {
     if (!gameObject()->activeInHierarchy() || GameDataManager::gameProcess() != GameProcess::Revival) return;
     GameDataManager::inst->Data().isLoseOnce = true;
     if (GameField* field = GameField::inst.get()) field->RefreshBlock(true);
+    if (GameUIManager* hud = GameUIManager::inst.get()) hud->CloseRefreshHint();
     isRevival = true;
     StopRoutine(_countDown);
     Close();

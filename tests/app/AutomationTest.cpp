@@ -97,6 +97,24 @@ TEST_F(Script, TheWorkedExampleThroughThePointer) {
     EXPECT_EQ(out[1]["save"]["step"], 2);
 }
 
+TEST_F(Script, TheHudDumpShowsTheScoreAndTheRefreshCountThePlayerSees) {
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "set"}, {"user", {{"tutorialStep", 1}, {"refreshItemCnt", 2}}}},
+                    {{"do", "setboard"}, {"board", Board({0, 1, 2, 3})}},
+                    {{"do", "settray"}, {"slots", {{{"id", 17}, {"color", 2}}, nullptr, nullptr}}},
+                    {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 4}},
+                    {{"do", "tap"}, {"name", "refreshButton"}},
+                    {{"do", "wait"}, {"s", 1}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u) << out.front().dump();
+    const json& hud = out[0]["hud"];
+    EXPECT_EQ(hud["score"], "14");
+    EXPECT_EQ(hud["best"], "14");
+    EXPECT_EQ(hud["refreshCount"], "1");
+    EXPECT_EQ(hud["balance"], "0");
+    EXPECT_EQ(hud["entries"], (json{{"cash", true}, {"refresh", true}, {"signIn", true}}));
+}
+
 TEST_F(Script, AGameEndsInOverWhenNothingFits) {
     auto script = LastPut();
     script.push_back({{"do", "dump"}});
@@ -118,8 +136,9 @@ TEST_F(Script, PopupsAreDumpedWithTheirShownTextsAndTheResultRestartsAFreshGame)
     script.push_back({{"do", "dump"}});
     auto out = Run(script);
     ASSERT_EQ(out.size(), 2u) << out.front().dump();
+    // A first game: both bests are records.
     const json result = json::parse(R"([{"type":"PassBorderUI","texts":["游戏结束","本局得分","5000","最高分","5000",
-        "本周最高","5000","本次得分超越了<color=yellow>87%</color>玩家！","排行榜","提现进度","0%","领取现金","再来一局"]}])");
+        "新纪录","本周最高","5000","新纪录","恭喜你刷新了纪录！","排行榜","提现进度","0%","领取现金","再来一局"]}])");
     EXPECT_EQ(out[0]["popups"], result);
     EXPECT_EQ(out[1]["popups"], json::parse(R"([{"type":"ExitGameBoard","texts":["退出游戏","确定要退出游戏吗？","继续游戏","退出"]}])"));
     EXPECT_EQ(out[1]["gameProcess"], "Gameing");

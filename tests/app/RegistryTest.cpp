@@ -24,6 +24,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
     std::vector<std::string> templates{"Block",         "Square",          "BlockGroup",   "Block Group",
                                        "Course",        "HabitChoose",     "ExitGameBoard", "PassBorderUI",
                                        "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
+                                       "CrushScore",    "CrushCombo",      "RefreshTopAnim", "RefreshWeeklyTopAnim",
+                                       "refreshIcon",   "RedEnvelope",     "RedPack",
                                        "RedEnvelopeBorder", "RedPacketEliminate"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));

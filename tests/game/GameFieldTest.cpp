@@ -9,6 +9,7 @@
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/RedPackGUI.h"
+#include "screens/GameUIManager.h"
 
 namespace game_test {
 namespace {
@@ -160,11 +161,12 @@ TEST_F(GameFieldTest, PlacementStatusesAndTheRefreshHint) {
         {{2, 5}, 1, true},      // D = 1 of 2
         {{2, 1, 5}, 1, false},  // two still fit
     };
+    GameUIManager& hud = *GameUIManager::inst;
     for (const Case& c : cases) {
-        field().refreshHintShown = false;
+        hud.CloseRefreshHint();
         UserGameDataManager::Instance()->SetRefreshItemCount(c.items);
         Tray(c.tray);
-        EXPECT_EQ(field().refreshHintShown, c.hint);
+        EXPECT_EQ(hud.refreshHint->gameObject()->activeSelf(), c.hint);
     }
     Tray({1, 2, 5});
     EXPECT_EQ(Group(0)->Status, GroupStatus::Enable);

@@ -80,8 +80,10 @@ public:
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             std::string s = std::to_string(seed);
+            // The plain edition: in the reward edition the host's sign-in page opens a second into each game
+            // and pauses it, as on a phone, and the pauses this harness models are only its own.
             execl(game.c_str(), game.c_str(), "--headless", "--script", "-", "--data-dir", dir.c_str(),
-                  "--seed", s.c_str(), "--time-url", "", static_cast<char*>(nullptr));
+                  "--seed", s.c_str(), "--time-url", "", "--edition", "plain", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);

@@ -86,6 +86,7 @@ TEST_F(ClearPacket, ASingleTakeStoresTheServiceBalanceAndCloses) {
     TakeSingle();
     EXPECT_EQ(host->Of("requestCrushRed").at(0).args, bridge::Args{0});
     EXPECT_FLOAT_EQ(balance(), 5.2f);
+    EXPECT_EQ(hudBalance(), "5.2");
     EXPECT_EQ(Showing<RedPacketEliminate>(), nullptr);
 }
 

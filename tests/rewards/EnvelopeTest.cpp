@@ -29,8 +29,9 @@ protected:
     }
     static void GameInfoArrives() {
         GameManager::inst->OnGameInfoResponse();
-        Frame();
+        Frame(kSignInFrames);
     }
+    static constexpr int kSignInFrames = 62;  // the HUD opens the sign-in page 1 s after it is asked to
     static RedEnvelopeBorder* Take(RedEnvelopeBorder* popup) {
         if (!popup) return nullptr;
         popup->GetRedEnvelope();
@@ -70,6 +71,7 @@ TEST_P(StartOffer, TheOpeningPacketIsOfferedOncePerGameThenTheSignInPage) {
     EXPECT_TRUE(save().isShowStartRed);
     EXPECT_EQ(Texts(popup).front(), "开局红包");
     GiveUp(popup);
+    Frame(kSignInFrames);
     EXPECT_EQ(Sent("goSignIn"), 1u) << "the sign-in page follows the offer";
 }
 
@@ -110,6 +112,7 @@ TEST_F(Envelope, TheOpeningPacketComesOnlyAfterAWatchedVideoWithTheServiceBalanc
     EXPECT_EQ(Videos(), (std::vector<std::string>{"20113", "20113"}));
     EXPECT_EQ(Sent("requestStartRed"), 1u);
     EXPECT_FLOAT_EQ(balance(), 5.5f);
+    EXPECT_EQ(hudBalance(), "5.5");
     EXPECT_FLOAT_EQ(popup->cashCount, 0.3f);
     EXPECT_TRUE(RedEnvelopeBorder::isGet);
     EXPECT_EQ(Showing<RedEnvelopeBorder>(), nullptr);
@@ -125,6 +128,7 @@ TEST_F(Envelope, ARefusedOpeningPacketToastsTheServerMessageAndChangesNothing) {
     Frame(2);
     EXPECT_EQ(GameTips::TakeShown(), std::vector<std::string>{"开局红包已领取"});
     EXPECT_FLOAT_EQ(balance(), before);
+    EXPECT_EQ(hudBalance(), "0");
     EXPECT_FALSE(RedEnvelopeBorder::isGet);
     EXPECT_NE(Showing<RedEnvelopeBorder>(), nullptr);
 }
@@ -180,6 +184,7 @@ TEST_F(Envelope, TakingTheOnlinePacketCountsItTodayStartsTheCooldownAndRefreshes
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Videos(), std::vector<std::string>{"20114"});
     EXPECT_FLOAT_EQ(balance(), 6);
+    EXPECT_EQ(hudBalance(), "6");
     auto* user = UserGameDataManager::Instance();
     EXPECT_EQ(user->OnlineRedPackCount(), 1);
     const auto cooldown = user->data.onlineRedPackTimeEnd - TimeManager::Now();

@@ -10,6 +10,7 @@
 #include "framework/popup/GameTips.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformHelper.h"
+#include "screens/GameUIManager.h"
 #include "tests/game/FakeHost.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -18,9 +19,10 @@ namespace game_test {
 class PacketFixture : public ScreenFixture {
 protected:
     void SetUp() override {
+        // The host is there from the start, as on a phone: the game configuration is the host's to answer.
+        host.emplace();
         ScreenFixture::SetUp();
         TamoFramework::GameTips::hostToast = [](const std::string&) {};
-        host.emplace();
         PlatformManager::Instance()->Init(std::make_unique<CpPlatformHelper>());
         AdManager::Instance()->Init();
         Edition(true);
@@ -33,6 +35,7 @@ protected:
     }
     static game::OnceGameData& once() { return CpDataManager::Instance()->onceGameData; }
     static float balance() { return CpDataManager::Instance()->data.game.totalCash; }
+    static std::string hudBalance() { return GameUIManager::inst->txtCash->text(); }
 
     // The host's answers to a video that was watched to the end, or closed before it.
     static void WatchVideo() { Ad({"OnAdShow", "OnAdShowEnd", "OnAdClose"}); }

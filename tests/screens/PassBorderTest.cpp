@@ -97,6 +97,8 @@ TEST_F(Result, RankTipsByScoreRecordAndEdition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         GameManager::inst->Restart();
+        // Bests out of reach, so the HUD marks no record of its own.
+        CpDataManager::Instance()->data.game.bestScore = CpDataManager::Instance()->data.game.weekBest = 1000000;
         save().isShowWeeklyTopScoreAnim = c.record;
         PassBorderUI* result = GameOver(c.score, c.rewardEdition);
         ASSERT_NE(result, nullptr);
