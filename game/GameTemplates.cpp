@@ -14,6 +14,7 @@
 #include "game/HabitChoose.h"
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
+#include "rewards/NewPlayerRed.h"
 #include "rewards/RedEnvelopeBorder.h"
 #include "rewards/RedPacketEliminate.h"
 #include "screens/ExitGameBoard.h"
@@ -83,6 +84,7 @@ void RegisterGameTemplates() {
     RegisterPassBorderUI();
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
+    RegisterNewPlayerRed();
     RegisterRedEnvelopeBorder();
     RegisterRedPacketEliminate();
     auto* res = TamoFramework::ResManager::Instance();

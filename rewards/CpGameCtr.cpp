@@ -12,7 +12,8 @@
 namespace game {
 
 void CpGameCtr::OnEnable() {
-    CrushRedMoneyResponse::onCrushRedMoneyResponse.Add([this](float m1, float m2) { OnCrushRedMoney(m1, m2); }, this);
+    CrushRedMoneyResponse::onCrushRedMoneyResponse.Add(
+        [this](float m1, float m2) { OnCrushRedMoney(m1, m2); }, this);
 }
 
 void CpGameCtr::OnDisable() {
@@ -32,7 +33,8 @@ void CpGameCtr::UpdateScore() {
 
 void CpGameCtr::OnCrushRedMoney(float money, float doubleMoney) {
     if (!PlatformDataHelper::IsRedVersion()) return;
-    if (auto* popup = TamoFramework::PopupManager::Instance()->Show<RedPacketEliminate>()) popup->Init(money, doubleMoney);
+    if (auto* popup = TamoFramework::PopupManager::Instance()->Show<RedPacketEliminate>())
+        popup->Init(money, doubleMoney);
 }
 
 }  // namespace game

@@ -14,7 +14,9 @@
 
 namespace game {
 
-std::string YuanLabel(float yuan) { return YuanText(yuan) + "元"; }
+std::string YuanLabel(float yuan) {
+    return YuanText(yuan) + "元";
+}
 
 void ShowGrant(const engine::Component& popup, float reward) {
     if (UIPublicManager* fx = UIPublicManager::inst.get())
@@ -49,7 +51,10 @@ constexpr float kWidth = 600;
 RectTransform* Panel(engine::GameObject& root, float height, Text** title) {
     root.AddComponent<CanvasGroup>();
     root.AddComponent<engine::Animator>();
-    Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.7f));
+    Fill("Dim", root.transform())
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetColor(engine::Color(0, 0, 0, 0.7f));
     RectTransform* panel = Centered("Panel", root.transform(), 0, 40, kWidth, height);
     PanelImage(panel, 32, 0xC62828);
     *title = Label(Box("txtTitle", panel, 0, 30, kWidth, 70), "", 50, engine::Color::Hex(0xFFE082));
@@ -57,7 +62,7 @@ RectTransform* Panel(engine::GameObject& root, float height, Text** title) {
 }
 
 RectTransform* Button(RectTransform* panel, const std::string& name, float y, float w, float h, unsigned rgb,
-                           const std::string& text, std::function<void()> onClick) {
+                      const std::string& text, std::function<void()> onClick) {
     RectTransform* rt = Box(name, panel, (kWidth - w) / 2, y, w, h);
     PanelImage(rt, h / 2, rgb);
     Label(Fill("Label", rt), text, static_cast<int>(h * 0.4f), engine::Color::white());

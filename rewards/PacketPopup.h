@@ -33,14 +33,16 @@ namespace packet_ui {
 // Dim, animator and the red panel with its title under `root`; returns the panel.
 engine::ui::RectTransform* Panel(engine::GameObject& root, float height, engine::ui::Text** title);
 // A rounded button with a label, placed like a Box.
-engine::ui::RectTransform* Button(engine::ui::RectTransform* panel, const std::string& name, float y, float w, float h,
-                           unsigned rgb, const std::string& text, std::function<void()> onClick);
+engine::ui::RectTransform* Button(engine::ui::RectTransform* panel, const std::string& name, float y, float w,
+                                  float h, unsigned rgb, const std::string& text,
+                                  std::function<void()> onClick);
 // A gold label across the panel at height y.
 engine::ui::Text* Line(engine::ui::RectTransform* panel, const std::string& name, float y, float h, int size,
                        unsigned rgb = 0xFFE082);
 
 // A small green tag on the top-right corner of a button.
-engine::GameObject* Badge(engine::ui::RectTransform* button, const std::string& name, const std::string& text);
+engine::GameObject* Badge(engine::ui::RectTransform* button, const std::string& name,
+                          const std::string& text);
 
 }  // namespace packet_ui
 }  // namespace game

@@ -17,7 +17,8 @@ public:
 
     engine::Ref<engine::GameObject> sgHint, effIdle;
     engine::Ref<engine::ui::Image> btnRedEnvelope;
-    engine::Color gray = engine::Color(0.45f, 0.45f, 0.45f, 1);  // the button's tint while no packet can be taken
+    engine::Color gray =
+        engine::Color(0.45f, 0.45f, 0.45f, 1);  // the button's tint while no packet can be taken
     engine::Ref<engine::ui::Text> countDown;
 
     void UpdateCd();

@@ -21,7 +21,9 @@ namespace game {
 namespace {
 const engine::ResetHook hook{[] { RedEnvelopeBorder::isGet = false; }};
 
-const OnceGameData& Once() { return CpDataManager::Instance()->onceGameData; }
+const OnceGameData& Once() {
+    return CpDataManager::Instance()->onceGameData;
+}
 }  // namespace
 
 RedEnvelopeBorder* RedEnvelopeBorder::Open(bool isStart, std::function<void()> closeListener) {
@@ -99,8 +101,9 @@ void RedEnvelopeBorder::OnClose() {
     PopupBase::OnClose();
     if (!_isStart) {
         if (isGet)
-            UserGameDataManager::Instance()->data.onlineRedPackTimeEnd = TamoFramework::TimeManager::Now().AddSeconds(
-                RedEnvelopeConfigService::Instance()->config.redPacCoolDown);
+            UserGameDataManager::Instance()->data.onlineRedPackTimeEnd =
+                TamoFramework::TimeManager::Now().AddSeconds(
+                    RedEnvelopeConfigService::Instance()->config.redPacCoolDown);
         return;
     }
     if (!isGet) ++notGetStartRedCnt;
@@ -109,19 +112,21 @@ void RedEnvelopeBorder::OnClose() {
 
 void RegisterRedEnvelopeBorder() {
     using namespace engine::ui;
-    TamoFramework::ResManager::Instance()->RegisterUiTemplate("RedEnvelopeBorder", [](engine::GameObject& root) {
-        auto* popup = root.AddComponent<RedEnvelopeBorder>();
-        Text* title = nullptr;
-        RectTransform* panel = packet_ui::Panel(root, 600, &title);
-        popup->txtTitle = title;
-        popup->maxMoneyLabel = packet_ui::Line(panel, "maxMoneyLabel", 190, 120, 96);
-        packet_ui::Button(panel, "btnGet", 360, 400, 110, 0xFFB300, "看视频领取", [popup] { popup->GetRedEnvelope(); });
-        RectTransform* close =
-            packet_ui::Button(panel, "btnClose", 500, 200, 60, 0x8E1B1B, "放弃", [popup] { popup->ClickClose(); });
-        popup->btnClose = close->gameObject();
-        // Giving this one up will be followed by a video.
-        popup->videoTag = packet_ui::Badge(close, "videoTag", "视频");
-    });
+    TamoFramework::ResManager::Instance()->RegisterUiTemplate(
+        "RedEnvelopeBorder", [](engine::GameObject& root) {
+            auto* popup = root.AddComponent<RedEnvelopeBorder>();
+            Text* title = nullptr;
+            RectTransform* panel = packet_ui::Panel(root, 600, &title);
+            popup->txtTitle = title;
+            popup->maxMoneyLabel = packet_ui::Line(panel, "maxMoneyLabel", 190, 120, 96);
+            packet_ui::Button(panel, "btnGet", 360, 400, 110, 0xFFB300, "看视频领取",
+                              [popup] { popup->GetRedEnvelope(); });
+            RectTransform* close = packet_ui::Button(panel, "btnClose", 500, 200, 60, 0x8E1B1B, "放弃",
+                                                     [popup] { popup->ClickClose(); });
+            popup->btnClose = close->gameObject();
+            // Giving this one up will be followed by a video.
+            popup->videoTag = packet_ui::Badge(close, "videoTag", "视频");
+        });
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@
 namespace game {
 
 namespace {
-const OnceGameData& Once() { return CpDataManager::Instance()->onceGameData; }
+const OnceGameData& Once() {
+    return CpDataManager::Instance()->onceGameData;
+}
 }  // namespace
 
 void RedPacketEliminate::Init(float money, float doubleMoney) {
@@ -23,13 +25,15 @@ void RedPacketEliminate::Init(float money, float doubleMoney) {
 }
 
 void RedPacketEliminate::OnEnableProc() {
-    CrushRedResponse::onGetRedResponse.Add([this](float userMoney, float reward) { OnGetRed(userMoney, reward); },
-                                           this);
+    CrushRedResponse::onGetRedResponse.Add(
+        [this](float userMoney, float reward) { OnGetRed(userMoney, reward); }, this);
     isDouble = false;
     if (videoTag) videoTag->SetActive(Once().notGetDoubleCrushRedForAd == notGetDoubleCrushRedCnt + 1);
 }
 
-void RedPacketEliminate::OnDisableProc() { CrushRedResponse::onGetRedResponse.Remove(static_cast<const void*>(this)); }
+void RedPacketEliminate::OnDisableProc() {
+    CrushRedResponse::onGetRedResponse.Remove(static_cast<const void*>(this));
+}
 
 void RedPacketEliminate::OnGetBtnClick() {
     if (isGetting) return;
@@ -66,20 +70,21 @@ void RedPacketEliminate::OnClose() {
 
 void RegisterRedPacketEliminate() {
     using namespace engine::ui;
-    TamoFramework::ResManager::Instance()->RegisterUiTemplate("RedPacketEliminate", [](engine::GameObject& root) {
-        Text* title = nullptr;
-        RectTransform* panel = packet_ui::Panel(root, 640, &title);
-        title->SetText("消除红包");
-        auto* popup = root.AddComponent<RedPacketEliminate>();
-        popup->moneyMaxLabel = packet_ui::Line(panel, "moneyMaxLabel", 150, 120, 96);
-        packet_ui::Button(panel, "btnDouble", 320, 400, 110, 0xFFB300, "看视频翻倍领取",
-                          [popup] { popup->OnDoubleGetBtnClick(); });
-        RectTransform* single =
-            packet_ui::Button(panel, "btnGet", 470, 320, 70, 0x8E1B1B, "", [popup] { popup->OnGetBtnClick(); });
-        popup->moneyLabel = single->gameObject()->GetComponentInChildren<Text>(true);
-        // The single take will be followed by a video.
-        popup->videoTag = packet_ui::Badge(single, "videoTag", "视频");
-    });
+    TamoFramework::ResManager::Instance()->RegisterUiTemplate(
+        "RedPacketEliminate", [](engine::GameObject& root) {
+            Text* title = nullptr;
+            RectTransform* panel = packet_ui::Panel(root, 640, &title);
+            title->SetText("消除红包");
+            auto* popup = root.AddComponent<RedPacketEliminate>();
+            popup->moneyMaxLabel = packet_ui::Line(panel, "moneyMaxLabel", 150, 120, 96);
+            packet_ui::Button(panel, "btnDouble", 320, 400, 110, 0xFFB300, "看视频翻倍领取",
+                              [popup] { popup->OnDoubleGetBtnClick(); });
+            RectTransform* single = packet_ui::Button(panel, "btnGet", 470, 320, 70, 0x8E1B1B, "",
+                                                      [popup] { popup->OnGetBtnClick(); });
+            popup->moneyLabel = single->gameObject()->GetComponentInChildren<Text>(true);
+            // The single take will be followed by a video.
+            popup->videoTag = packet_ui::Badge(single, "videoTag", "视频");
+        });
 }
 
 }  // namespace game

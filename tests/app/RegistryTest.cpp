@@ -26,7 +26,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
                                        "CrushScore",    "CrushCombo",      "RefreshTopAnim", "RefreshWeeklyTopAnim",
                                        "refreshIcon",   "RedEnvelope",     "RedPack",
-                                       "RedEnvelopeBorder", "RedPacketEliminate"};
+                                       "RedEnvelopeBorder", "RedPacketEliminate", "RedEnvelopeBorderForFirst",
+                                       "RedBoarderForNewDouble"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -38,7 +39,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
     EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
-                                             "RedEnvelopeBorder", "RedPacketEliminate"));
+                                             "RedEnvelopeBorder", "RedPacketEliminate", "RedEnvelopeBorderForFirst",
+                                             "RedBoarderForNewDouble"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });

@@ -167,7 +167,8 @@ TEST_F(Envelope, TheButtonTellsWhyNoOnlinePacketCanBeTakenAndTheLimitGoesFirst) 
         once().onlineRedLeft = c.left;
         once().onlineCdEnd = TimeManager::Now().AddSeconds(c.cooldownSeconds);
         button().GetRedEnvelope();
-        EXPECT_EQ(GameTips::TakeShown(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
+        EXPECT_EQ(GameTips::TakeShown(),
+                  c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
             << c.left << " " << c.cooldownSeconds;
         RedEnvelopeBorder* popup = Showing<RedEnvelopeBorder>();
         EXPECT_EQ(popup != nullptr, c.toast == nullptr);
