@@ -1,10 +1,13 @@
 #include "rewards/CpGameCtr.h"
 
+#include <algorithm>
+
 #include "framework/popup/PopupManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameSaveDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpHttpRequest.h"
+#include "net/game_service/PlayerResponses.h"
 #include "net/game_service/RedResponses.h"
 #include "platform/PlatformDataHelper.h"
 #include "rewards/RedPacketEliminate.h"
@@ -12,16 +15,20 @@
 namespace game {
 
 void CpGameCtr::OnEnable() {
+    UploadScoreResponse::onUploadScoreResponse.Add([this](int type) { OnUploadScore(type); }, this);
     CrushRedMoneyResponse::onCrushRedMoneyResponse.Add(
         [this](float m1, float m2) { OnCrushRedMoney(m1, m2); }, this);
 }
 
 void CpGameCtr::OnDisable() {
+    UploadScoreResponse::onUploadScoreResponse.Remove(static_cast<const void*>(this));
     CrushRedMoneyResponse::onCrushRedMoneyResponse.Remove(static_cast<const void*>(this));
 }
 
 void CpGameCtr::UpdateScore() {
     if (GameDataManager::gameProcess() != GameProcess::Gameing) return;
+    // A move that reaches a target sends only that: the clear packet waits for the next move.
+    if (UploadReachedTarget()) return;
     GameSaveData& save = GameSaveDataManager::Instance()->data;
     const OnceGameData& once = CpDataManager::Instance()->onceGameData;
     // The amount is asked for in either edition; only the reward edition shows it.
@@ -29,6 +36,29 @@ void CpGameCtr::UpdateScore() {
         save.tempCrushCnt = 0;
         CpHttpRequest::Instance()->RequestCrushRedMoney();
     }
+}
+
+bool CpGameCtr::UploadReachedTarget() {
+    const OnceGameReward* target = CpDataManager::Instance()->GetValidOnceGameReward();
+    const GameSaveData& save = GameSaveDataManager::Instance()->data;
+    if (!target || save.curScore < target->score || isUploading) return false;
+    isUploading = true;
+    _uploadedTarget = target->index;
+    const GameDataManager* gdm = GameDataManager::inst.get();
+    CpHttpRequest::Instance()->RequestUploadScore(
+        save.curScore, kScoreTarget, gdm ? static_cast<int>(gdm->duration) : 0, save.step, save.totalCrush);
+    return true;
+}
+
+void CpGameCtr::OnUploadScore(int type) {
+    // The end of a game's upload is answered on the same event.
+    if (type != kScoreTarget && type != kUploadFailed) return;
+    isUploading = false;
+    if (type != kScoreTarget) return;  // the same target is tried again after the next move
+    auto& targets = CpDataManager::Instance()->onceGameData.onceGameRewards;
+    auto reached = std::find_if(targets.begin(), targets.end(),
+                                [this](const OnceGameReward& r) { return r.index == _uploadedTarget; });
+    if (reached != targets.end()) reached->isReach = true;
 }
 
 void CpGameCtr::OnCrushRedMoney(float money, float doubleMoney) {

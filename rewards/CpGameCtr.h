@@ -1,12 +1,17 @@
 #pragma once
-// Watches the game after every move: every so many clearing moves it asks the service for a clear packet,
-// and shows the packet the service offers.
+// Watches the game after every move: uploads the score once it reaches this game's next target, and every
+// so many clearing moves asks the service for a clear packet, whose offer it shows.
 #include "framework/singletons/SceneSingleton.h"
 
 namespace game {
 
 class CpGameCtr : public TamoFramework::SceneSingleton<CpGameCtr> {
 public:
+    static constexpr int kScoreTarget = 1;    // the upload's score type for a reached target
+    static constexpr int kUploadFailed = -1;  // what a failed upload is heard as
+
+    bool isUploading = false;  // a target's upload is in flight
+
     // After every put past the first tutorial move, once the tray has been refilled.
     void UpdateScore();
 
@@ -15,7 +20,12 @@ protected:
     void OnDisable() override;
 
 private:
+    // Sends the score when it has reached the current target; true when it did.
+    bool UploadReachedTarget();
+    void OnUploadScore(int type);
     void OnCrushRedMoney(float money, float doubleMoney);
+
+    int _uploadedTarget = 0;  // the `index` of the target whose upload is in flight
 };
 
 }  // namespace game
