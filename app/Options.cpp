@@ -101,6 +101,12 @@ struct Cli {
         app.add_option("--host", host, "the simulated phone host, or none (desktop: videos granted at once)")
             ->type_name("sim|none")
             ->check(CLI::IsMember({"sim", "none"}).description(""));
+        app.add_option("--service", o.serviceUrl, "the simulated host's game service over HTTP (blockpuzzle-service)")
+            ->type_name("URL")
+            ->check(CLI::Validator([](std::string& s) {
+                return s.starts_with("http://") || s.starts_with("https://") ? "" : "needs an http:// or https:// URL";
+            }, ""))
+            ->default_str("in-process");
         app.add_option("--renderer", o.renderer, "the window's drawing (auto: software when GL is a software rasteriser)")
             ->type_name("auto|gpu|software")
             ->transform(CLI::CheckedTransformer(std::map<std::string, engine::WindowBackend>{

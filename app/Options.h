@@ -25,6 +25,7 @@ struct Options {
     bool fps = false;  // frame-rate read-out
     std::optional<bool> redVersion;  // --edition: overrides the host data's "kIsRedVersion"
     bool simHost = true;             // --host sim; none installs no host
+    std::string serviceUrl;          // --service: the simulated host's game service; empty: in-process
     bool help = false;
 };
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     RegisterAll();
     RegisterScenes();
-    if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion);
+    if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();

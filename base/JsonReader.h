@@ -55,10 +55,13 @@ public:
     const std::string& error() const { return ok() ? none_ : errors_.front(); }
     // One line per wrong value, the first kMaxErrors of them.
     const std::vector<std::string>& errors() const { return errors_; }
+    // Every wrong value so far, past the kMaxErrors kept (a caller compares counts around a part it reads).
+    std::size_t failures() const { return failures_; }
     void Fail(const std::string& path, std::string_view what) {
+        ++failures_;
         if (errors_.size() < kMaxErrors) errors_.push_back(source_ + ": " + path + ": " + std::string(what));
     }
-    // For callers that report through json exceptions (the settings registry catches them).
+    // For callers that refuse a body whole through json exceptions (a script's record patch).
     void ThrowIfFailed(const json& at) const {
         if (!ok()) throw json::other_error::create(501, error(), &at);
     }
@@ -102,14 +105,16 @@ public:
         return Typed(obj, key, at, &json::is_object, "expected an object");
     }
     // Calls read(element, path of the element ending in '.') for each object of the array under key, in
-    // order, until an error; an element that is not an object is the error.
+    // order; an element that is not an object is an error and is skipped.
     template <class Read>
     void Objects(const json& obj, const char* key, const std::string& at, Read read) {
         const json* list = Array(obj, key, at);
-        for (std::size_t i = 0; list && i < list->size() && ok(); ++i) {
+        for (std::size_t i = 0; list && i < list->size(); ++i) {
             const std::string path = at + key + "[" + std::to_string(i) + "]";
-            if (!(*list)[i].is_object()) return Fail(path, "expected an object");
-            read((*list)[i], path + ".");
+            if ((*list)[i].is_object())
+                read((*list)[i], path + ".");
+            else
+                Fail(path, "expected an object");
         }
     }
 
@@ -209,6 +214,7 @@ private:
     std::string source_;
     std::int64_t maxInteger_;
     std::vector<std::string> errors_;
+    std::size_t failures_ = 0;
     std::string none_;
     json doc_;
 };

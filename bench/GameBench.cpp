@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Loop.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -100,10 +104,62 @@ void BM_DragFrameMasks(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrameMasks)->Unit(benchmark::kNanosecond);
 
-// One whole put that clears a row, through the board headless; the board is laid again between puts
-// (outside the timing).
+// The CPU time of the calling thread: a put's figure, so that the store's writer thread is not in it.
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double referencePutMicros = 0;
+
+// Reference for the whole put: what a put that clears one row has to do at the least, on bare values:
+// the clear and the score on the board's masks, and the two bursts' particles (48 shards, 16 slivers)
+// drawn from the same random source into arrays that are reused.
+void BM_WholePutReference(benchmark::State& state) {
+    struct Particle {
+        engine::Vec2 position, velocity;
+        float lifetime, size;
+    };
+    std::vector<Particle> shards, slivers;
+    shards.reserve(48), slivers.reserve(16);
+    auto burst = [](std::vector<Particle>& out, int count) {
+        out.clear();
+        for (int i = 0; i < count; ++i) {
+            const float x = (engine::Random::value() - 0.5f) * 6.24f;
+            const float dir = engine::Random::Range(-180.f, 180.f) + (engine::Random::value() < 0.5f ? 180.f : 0.f);
+            const float speed = engine::Random::Range(1.5f, 3.5f);
+            out.push_back({{x, 0},
+                           {std::cos(dir * engine::Mathf::Deg2Rad) * speed, std::sin(dir * engine::Mathf::Deg2Rad) * speed},
+                           engine::Random::Range(0.35f, 0.6f),
+                           engine::Random::Range(0.12f, 0.22f)});
+        }
+    };
+    rules::ComboCounter combo;
+    rules::CrushCounters counters;
+    const double t0 = ThreadCpuMicros();
+    for (auto _ : state) {
+        rules::Board board;
+        board.filled = 0x7F;  // squares 0-6
+        rules::CrushResult crush = rules::PutAndCrush(board, rules::Mask{1} << 7);
+        benchmark::DoNotOptimize(rules::StatisScore(1, crush.crushCount, combo, counters));
+        burst(shards, 48);
+        burst(slivers, 16);
+        benchmark::DoNotOptimize(board);
+        benchmark::DoNotOptimize(shards.data());
+        benchmark::DoNotOptimize(slivers.data());
+    }
+    referencePutMicros = (ThreadCpuMicros() - t0) / static_cast<double>(state.iterations());
+    state.counters["cpu_us"] = referencePutMicros;
+}
+BENCHMARK(BM_WholePutReference)->Unit(benchmark::kMicrosecond);
+
+// One whole put that clears a row, through the board headless; between puts (outside the timing) the
+// board is laid again and a second of frames runs, as a quick player's next put would find it: the last
+// bursts have ended and their objects are back in the pools. Target: 100 us of CPU or less.
 void BM_WholePut(benchmark::State& state) {
     GameField& field = StartGame();
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (Square* s : field.GetSquares()) {
@@ -113,26 +169,17 @@ void BM_WholePut(benchmark::State& state) {
         field.SpawnGroupForce(0, 1, BlockColorType::green);
         BlockGroup* g = field.GetCubeGroup()[0].get();
         g->cubes[0]->ParentSquare = field.GetSquares()[7];
-        engine::Loop::Frame(1.f / 60);
+        for (int i = 0; i < 60; ++i) engine::Loop::Frame(1.f / 60);
         state.ResumeTiming();
+        const double t0 = ThreadCpuMicros();
         BlockGroup::GroupPutEvent(g);
+        cpu += ThreadCpuMicros() - t0;
     }
+    const double put = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_us"] = put;
+    if (referencePutMicros > 0) state.counters["ratio"] = put / referencePutMicros;
     engine::ResetWorld();
 }
 BENCHMARK(BM_WholePut)->Unit(benchmark::kMicrosecond);
-
-// Reference: the same put in the rules core alone: the clear and the score on the board's masks.
-void BM_WholePutRules(benchmark::State& state) {
-    rules::ComboCounter combo;
-    rules::CrushCounters counters;
-    for (auto _ : state) {
-        rules::Board board;
-        board.filled = 0x7F;  // squares 0-6
-        rules::CrushResult crush = rules::PutAndCrush(board, rules::Mask{1} << 7);
-        benchmark::DoNotOptimize(rules::StatisScore(1, crush.crushCount, combo, counters));
-        benchmark::DoNotOptimize(board);
-    }
-}
-BENCHMARK(BM_WholePutRules)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -61,22 +61,30 @@ double MedianFrameMicros(int frames) {
 
 void ShowPopup() { TamoFramework::PopupManager::Instance()->Show<game::HabitChoose>(); }
 
-// The open animation's frames, the popup's first show in the process: the worst one is the figure
-// (target 4 ms), and the frames over one 60 Hz frame are counted.
+// The frames of the popup's first show in the process, the show itself in the first of them as when a
+// key or a button opens it: the worst one is the figure (target 4 ms); the frames over 4 ms and over
+// one 60 Hz frame are counted, and the first frame and the worst of the rest given.
 void BM_PopupFirstOpen(benchmark::State& state) {
     StartGame();
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         ShowPopup();
-        double worst = 0;
-        int over = 0;
-        for (int i = 0; i < 40; ++i) {
-            double us = FrameMicros();
+        engine::Loop::Frame(1.f / 60);
+        const double first = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        double worst = first, rest = 0;
+        int over4 = first > 4'000, over16 = first > 16'667;
+        for (int i = 1; i < 40; ++i) {
+            const double us = FrameMicros();
             worst = std::max(worst, us);
-            over += us > 16'667;
+            rest = std::max(rest, us);
+            over4 += us > 4'000;
+            over16 += us > 16'667;
         }
         state.SetIterationTime(worst / 1e6);
-        state.counters["frames>16.7ms"] = over;
-        state.counters["worst_ms"] = worst / 1e3;
+        state.counters["frames>4ms"] = over4;
+        state.counters["frames>16.7ms"] = over16;
+        state.counters["first_ms"] = first / 1e3;
+        state.counters["worst_rest_ms"] = rest / 1e3;
     }
     Stop();
 }

@@ -281,33 +281,31 @@ void GameField::ShowCrushEffect(BlockGroup* curPutBlock, const std::vector<int>&
     if (curPutBlock->cubes.empty()) return;
     auto color = static_cast<std::size_t>(curPutBlock->cubes.front()->blockColorType);
     if (color >= crushEffects.size()) return;
-    auto* res = TamoFramework::ResManager::Instance();
-    auto play = [](engine::GameObject* fx, bool column) {
-        auto* effect = fx->GetComponent<engine::ParticleEffect>();
-        if (!effect) return;
-        if (column) {
-            // Quarter-turned along the column; the shards turn with it.
-            constexpr float kQuarter = 1.5707964f;
-            effect->main.startRotation = kQuarter;
-            if (auto* rect = fx->transform()->Find("rect"))
-                if (auto* r = rect->gameObject()->GetComponent<engine::ParticleEffect>()) r->main.startRotation = kQuarter;
-        }
+    // A pooled effect may have played along a column last time: its turn is set either way.
+    auto play = [this, &color](bool column) {
+        engine::GameObject* fx = TamoFramework::PoolManager::Instance()->CreateObject(crushEffects[color], true,
+                                                                                      transform(), "");
+        auto* effect = fx ? fx->GetComponent<engine::ParticleEffect>() : nullptr;
+        if (!effect) return static_cast<engine::Transform*>(nullptr);
+        constexpr float kQuarter = 1.5707964f;  // the shards turn with the column
+        const float turn = column ? kQuarter : 0.f;
+        effect->main.startRotation = turn;
+        if (auto* rect = fx->transform()->Find("rect"))
+            if (auto* r = rect->gameObject()->GetComponent<engine::ParticleEffect>()) r->main.startRotation = turn;
+        fx->transform()->SetLocalScale({1, 1, 1});
+        fx->transform()->SetLocalRotationZ(column ? 90.f : 0.f);
         effect->Play();
+        return fx->transform();
     };
     for (int x : rowForEffects) {
-        engine::GameObject* fx = res->CreateEntity(crushEffects[color], transform());
+        engine::Transform* fx = play(false);
         if (!fx) return;
-        fx->transform()->SetLocalScale({1, 1, 1});
-        fx->transform()->SetPosition({0, _squares[static_cast<std::size_t>(x * 8 + 4)]->transform()->position().y, 0});
-        play(fx, false);
+        fx->SetPosition({0, _squares[static_cast<std::size_t>(x * 8 + 4)]->transform()->position().y, 0});
     }
     for (int x : colForEffects) {
-        engine::GameObject* fx = res->CreateEntity(crushEffects[color], transform());
+        engine::Transform* fx = play(true);
         if (!fx) return;
-        fx->transform()->SetLocalScale({1, 1, 1});
-        fx->transform()->SetLocalRotationZ(90);
-        fx->transform()->SetLocalPosition({_squares[static_cast<std::size_t>(40 + x)]->transform()->position().x, 0, 0});
-        play(fx, true);
+        fx->SetLocalPosition({_squares[static_cast<std::size_t>(40 + x)]->transform()->position().x, 0, 0});
     }
 }
 

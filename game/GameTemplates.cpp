@@ -5,6 +5,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "framework/res/PoolManager.h"
 #include "framework/res/PoolObject.h"
 #include "framework/res/ResManager.h"
 #include "game/Block.h"
@@ -41,7 +42,9 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& parent, const char* name, 
 }
 
 // The clear of one line: coloured shards bursting from all along the line, and white slivers ("rect").
+// Pooled: once its particles have gone it goes back to the pool for the next clear.
 void BuildCrushEffect(engine::GameObject& root, int color) {
+    root.AddComponent<TamoFramework::PoolObject>();
     auto* fx = root.AddComponent<engine::ParticleEffect>();
     fx->main.duration = 0.25f;
     fx->main.startLifetimeMin = 0.35f, fx->main.startLifetimeMax = 0.6f;
@@ -52,7 +55,8 @@ void BuildCrushEffect(engine::GameObject& root, int color) {
     fx->emission.burst = 48;
     fx->shape.shape = engine::ParticleShape::Line;
     fx->shape.length = 8 * 0.78f;
-    fx->stopAction = engine::ParticleStopAction::Destroy;
+    fx->stopAction = engine::ParticleStopAction::Callback;
+    fx->stopped.Add([go = &root] { TamoFramework::PoolMgrExternal::Recycle(go); }, &root);
     auto* rectGo = engine::GameObject::Create("rect", root.transform());
     auto* rect = rectGo->AddComponent<engine::ParticleEffect>();
     rect->main.duration = 0.25f;

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScaledSnapshot.h"
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
 #include "game/UserGameDataManager.h"
@@ -81,8 +82,11 @@ void RegisterHabitChoose() {
         root.AddComponent<CanvasGroup>();
         root.AddComponent<engine::Animator>();
         // A dimmed backdrop that also keeps the presses from the board.
-        Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.6f));
+        auto* dim = Fill("Dim", root.transform())->gameObject()->AddComponent<Image>();
+        dim->SetColor(engine::Color(0, 0, 0, 0.6f));
+        dim->backdrop = true;
         RectTransform* panel = Centered("Panel", root.transform(), 0, 0, 600, 500);
+        panel->gameObject()->AddComponent<ScaledSnapshot>();  // one copy a frame while it scales in and out
         PanelImage(panel, 28, 0x1F2B4D);
         Label(Box("Title", panel, 0, 36, 600, 60), "选择操作方式", 44, engine::Color::white());
         Label(Box("Hint", panel, 0, 100, 600, 40), "拖动方块时的手感，可随时在设置中更改", 24,

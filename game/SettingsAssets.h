@@ -1,8 +1,7 @@
 #pragma once
 // The puzzle's three settings assets: the rules core's records, found by type name like every settings
-// asset (assets/settings/<TypeName>.json, or the defaults when none ships).
-#include <nlohmann/json.hpp>
-
+// asset (assets/settings/<TypeName>.json, or the defaults when none ships). Each reads through the rules
+// record's ReadJson, found through its base.
 #include "framework/singletons/ScriptableSingleton.h"
 #include "game/rules/BlockGroupDataService.h"
 #include "game/rules/BlockTypeCtrlService.h"
@@ -14,14 +13,6 @@ struct GameSettings : TamoFramework::ScriptableSingleton<GameSettings>, rules::G
 struct BlockGroupDataService : TamoFramework::ScriptableSingleton<BlockGroupDataService>,
                                rules::BlockGroupDataService {};
 struct BlockTypeCtrlService : TamoFramework::ScriptableSingleton<BlockTypeCtrlService>, rules::BlockTypeCtrlService {};
-
-inline void from_json(const nlohmann::json& j, GameSettings& s) { j.get_to(static_cast<rules::GameSettings&>(s)); }
-inline void from_json(const nlohmann::json& j, BlockGroupDataService& s) {
-    j.get_to(static_cast<rules::BlockGroupDataService&>(s));
-}
-inline void from_json(const nlohmann::json& j, BlockTypeCtrlService& s) {
-    j.get_to(static_cast<rules::BlockTypeCtrlService&>(s));
-}
 
 // Registers the three types with the resource registry (for the settings check).
 void RegisterSettingsAssets();

@@ -27,6 +27,19 @@ int Int(const bridge::Args& args, std::size_t i) {
     return 0;
 }
 
+// The service takes a request's arguments by name; the game passes them in this order.
+nlohmann::json NamedArgs(const std::string& method, const bridge::Args& args) {
+    static const std::map<std::string, std::vector<const char*>> kNames = {
+        {"requestUploadScore", {"score", "scoreType", "gameTime", "step", "frequency"}},
+        {"requestCrushRed", {"isDouble"}},
+        {"requestNuserDoubleRed", {"did"}}};
+    nlohmann::json named = nlohmann::json::object();
+    if (auto names = kNames.find(method); names != kNames.end())
+        for (std::size_t i = 0; i < names->second.size() && i < args.size(); ++i)
+            named[names->second[i]] = ArgJson(args[i]);
+    return named;
+}
+
 }  // namespace
 
 SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool> redVersion) {
@@ -47,11 +60,10 @@ SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool>
 SimHost::SimHost(Config config)
     : config_(std::move(config)),
       overlays_(config_.send, config_.pause),
-      events_((std::filesystem::path(config_.dataDir) / "events.jsonl").string(), config_.clock) {}
+      events_((std::filesystem::path(config_.dataDir) / "events.jsonl").string(), config_.clock),
+      service_(std::move(config_.service), (std::filesystem::path(config_.dataDir) / "device-id").string()) {}
 
-SimHost::~SimHost() {
-    for (auto& w : workers_) w.thread.join();
-}
+SimHost::~SimHost() = default;
 
 void SimHost::Record(const std::string& className, const std::string& method, const bridge::Args& args) {
     nlohmann::json argList = nlohmann::json::array();
@@ -104,8 +116,11 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
         overlays_.ShowToast(Text(args, 0));
     } else if (method == "doBilling") {
         config_.send("PlatformManager", "OnBillingFailed", Text(args, 0));  // nothing is for sale
+    } else if (method == "getUserInfo") {
+        return service_.UserInfo();
+    } else if (method == "getGameData") {
+        return service_.GameData();
     }
-    // getUserInfo and getGameData answer empty until the game service is simulated; the rest need no answer.
     return {};
 }
 
@@ -136,19 +151,7 @@ void SimHost::ShowAd(const std::string& type) {
 void SimHost::CallObject(const std::string& className, const std::string& method, const bridge::Args& args,
                          std::shared_ptr<bridge::RequestCallback> callback) {
     Record(className, method, args);
-    if (!callback) return;
-    std::erase_if(workers_, [](Worker& w) {
-        if (!*w.done) return false;
-        w.thread.join();
-        return true;
-    });
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    // The game service comes later: every request fails, from the worker thread as a real answer would.
-    std::thread thread([callback = std::move(callback), done] {
-        callback->onFailed(true, 503, "service not available");
-        *done = true;
-    });
-    workers_.push_back({std::move(thread), std::move(done)});
+    if (callback) service_.Request(method, NamedArgs(method, args), std::move(callback));
 }
 
 }  // namespace host

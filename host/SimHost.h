@@ -1,12 +1,10 @@
 #pragma once
 // The simulated phone host: answers the host classes and methods the game calls, shows their overlays,
-// records tracking to events.jsonl, and runs game-service requests on worker threads.
+// records tracking to events.jsonl, and runs game-service requests on its worker thread.
 #include <functional>
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include "host/EventLog.h"
 #include "host/HostData.h"
 #include "host/Overlays.h"
+#include "host/ServiceWorker.h"
 #include "platform/bridge/HostBridge.h"
 
 namespace host {
@@ -27,6 +26,7 @@ public:
         Overlays::Pause pause;
         EventLog::Clock clock;
         std::function<double()> random;  // uniform in [0, 1), for video load failures
+        TransportMaker service;  // none: every game-service request fails
     };
     // The real wiring: messages and pauses go to the main loop, the wall clock, a seeded random draw.
     static Config MainLoopConfig(std::string dataDir, std::optional<bool> redVersion);
@@ -57,11 +57,7 @@ private:
     EventLog events_;
     nlohmann::json setData_ = nlohmann::json::object();
     std::vector<nlohmann::json> calls_;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::vector<Worker> workers_;  // joined once done, at the next request or at the end
+    ServiceWorker service_;
 };
 
 }  // namespace host

@@ -26,10 +26,9 @@ struct RedEnvelopeConfigService : TamoFramework::ScriptableSingleton<RedEnvelope
     RedEnvelopeConfig config;
 };
 
-inline void from_json(const nlohmann::json& j, RedEnvelopeConfigService& s) {
-    base::JsonReader rd("RedEnvelopeConfigService");
-    if (const auto* root = rd.Root(j)) rd.Field(*root, "config", s.config, "");
-    rd.ThrowIfFailed(j);
+inline void ReadJson(base::JsonReader& rd, const nlohmann::json& root, RedEnvelopeConfigService& s,
+                     const std::string& at) {
+    rd.Field(root, "config", s.config, at);
 }
 
 }  // namespace game

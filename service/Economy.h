@@ -76,9 +76,7 @@ struct Plausibility {
 struct Boards {
     int size = 100;
     std::vector<RewardBand> rewards{{1, 1, 50'000}, {2, 3, 20'000}, {4, 10, 5'000}, {11, 100, 1'000}};
-    std::string rule =
-        "Each week's best scores are ranked from Monday 00:00 to Sunday 24:00; the top 100 share "
-        "the rewards.";
+    std::string rule = "每周一00:00至周日24:00按本周最高分排名，前100名瓜分现金奖励。";
     int showWeek = 1, showBest = 1, showWithdraw = 1, showRule = 1, showReward = 1, showBands = 1,
         showLastWeek = 1;
     friend bool operator==(const Boards&, const Boards&) = default;

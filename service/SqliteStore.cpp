@@ -162,7 +162,7 @@ public:
         if (Row r = Query("SELECT id FROM players WHERE device = ?", deviceId); r.Next()) return r.Int(0);
         Exec("INSERT INTO players(device, name, created_ms) VALUES(?, '', ?)", deviceId, nowMs);
         const PlayerId id = sqlite3_last_insert_rowid(db_);
-        Exec("UPDATE players SET name = ? WHERE id = ?", "Player " + std::to_string(id), id);
+        Exec("UPDATE players SET name = ? WHERE id = ?", "玩家" + std::to_string(id), id);
         return id;
     }
 

@@ -12,9 +12,11 @@
 //   OnApplicationPause(bool), OnApplicationQuit   broadcast to every awake component
 // A destroyed object is only marked during the frame; it gets no further Update and goes at the frame's end.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentKind.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -38,6 +40,8 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // The exact type it was made as; null when made without MakeComponent.
+    ComponentKind kind() const { return kind_; }
 
     // Runs the routine at once up to its first wait; later steps resume after the frame's Updates.
     // Routines die when the object is deactivated or the component destroyed.
@@ -66,12 +70,15 @@ private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
+    template <class T, class... A>
+    friend std::unique_ptr<T> MakeComponent(A&&... args);
     struct Message {
         std::string method;
         std::function<void(const std::string&)> handler;
     };
 
     GameObject* gameObject_ = nullptr;
+    ComponentKind kind_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -83,6 +90,14 @@ private:
     int routineCount_ = 0;
     std::vector<Message> messages_;
 };
+
+// A new component stamped with its kind, to be added to an object.
+template <class T, class... A>
+std::unique_ptr<T> MakeComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    c->kind_ = KindOf<T>();
+    return c;
+}
 
 }  // namespace engine
 

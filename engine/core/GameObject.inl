@@ -1,6 +1,7 @@
 #pragma once
 // Template members of GameObject and Component; included at the end of GameObject.h.
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 
@@ -13,22 +14,41 @@ void VisitHierarchy(const GameObject* root, bool includeInactive, const std::fun
 void VisitAllObjects(const std::function<bool(GameObject*)>& visit);
 GameObject* ParentObject(const GameObject* go);
 GameObject* AdoptObject(GameObject* go, Transform* parent);
+
+// `c` as a T, or null.
+template <class T>
+T* AsKind(Component* c) {
+    static_assert(std::is_base_of_v<Component, T>, "components are found by kinds of component");
+    const ComponentKind kind = c->kind();
+    if (kind == KindOf<T>()) return static_cast<T*>(c);
+    if constexpr (std::is_final_v<T>) {
+        return nullptr;
+    } else {
+        if (!kind) return dynamic_cast<T*>(c);  // a transform made by hand
+        auto& known = kKnownKinds<std::remove_cv_t<T>>;
+        for (const auto& [k, is] : known)
+            if (k == kind) return is ? static_cast<T*>(c) : nullptr;
+        const bool is = dynamic_cast<T*>(c) != nullptr;  // the first time this pair of kinds meets
+        known.emplace_back(kind, is);
+        return is ? static_cast<T*>(c) : nullptr;
+    }
+}
 }  // namespace detail
 
 template <class TTransform>
 GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
-    return CreateWithTransform(std::move(name), std::make_unique<TTransform>(), parent);
+    return CreateWithTransform(std::move(name), MakeComponent<TTransform>(), parent);
 }
 
 template <class T, class... A>
 T* GameObject::AddComponent(A&&... args) {
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+    return static_cast<T*>(Attach(MakeComponent<T>(std::forward<A>(args)...)));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) return t;
+        if (auto* t = detail::AsKind<T>(c.get()); t && !c->destroyMarked_) return t;
     return nullptr;
 }
 
@@ -36,7 +56,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+        if (auto* t = detail::AsKind<T>(c.get()); t && !c->destroyMarked_) out.push_back(t);
     return out;
 }
 

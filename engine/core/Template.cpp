@@ -11,7 +11,7 @@ Prefab::Prefab(std::string name, Build build, bool active, TransformFactory make
 
 namespace {
 std::unique_ptr<Transform> MakeTransform(Prefab::TransformFactory f) {
-    return f ? f() : std::make_unique<Transform>();
+    return f ? f() : MakeComponent<Transform>();
 }
 }  // namespace
 

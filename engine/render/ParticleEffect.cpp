@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,6 +18,17 @@ namespace engine {
 namespace {
 constexpr int kSpritePixels = 16;
 constexpr float kRad2Deg = 180.f / Mathf::PI;
+
+// The default particle look of a colour, baked once: effects come and go with every clear and tray.
+SpritePtr BakedLook(Color color) {
+    static std::vector<std::pair<Color, SpritePtr>> baked;
+    static const ResetHook hook{[] { baked.clear(); }};
+    for (const auto& [c, look] : baked)
+        if (c == color) return look;
+    baked.emplace_back(color, Sprite::FromTexture("particle", Texture::Create(RoundedRectImage(
+                                                                  kSpritePixels, kSpritePixels, 4, color))));
+    return baked.back().second;
+}
 }  // namespace
 
 // The active effects at and under `go`, in hierarchy order; the objects drawing an effect's own
@@ -177,11 +191,7 @@ void ParticleEffect::Sync() {
         container_ = GameObject::Create("particles", transform());
         container_->SetLayer(gameObject()->layer());
     }
-    if (!sprite && !baked_) {
-        baked_ = Sprite::FromTexture("particle",
-                                     Texture::Create(RoundedRectImage(kSpritePixels, kSpritePixels, 4, main.startColor)));
-    }
-    const SpritePtr& look = sprite ? sprite : baked_;
+    const SpritePtr look = sprite ? sprite : BakedLook(main.startColor);
     const float lookSize = std::max(look->size().x, 1e-4f);
     while (pool_.size() < particles_.size()) {
         GameObject* go = GameObject::Create("particle", container_->transform());

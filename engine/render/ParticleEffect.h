@@ -100,7 +100,6 @@ private:
     };
     std::vector<Pooled> pool_;  // children drawing the particles, reused
     GameObject* container_ = nullptr;
-    SpritePtr baked_;
     bool playing_ = false, emitting_ = false;
     float time_ = 0;  // in the cycle; negative during the start delay
     float rateCarry_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "engine/render/BackdropRenderer.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -81,7 +82,8 @@ void DrawPasses(Renderer& r) {
 
 void RenderSystem::Install(std::unique_ptr<Renderer> renderer) {
     Hook();
-    S().renderer = renderer ? std::move(renderer) : MakeNullRenderer();
+    if (!renderer) renderer = MakeNullRenderer();
+    S().renderer = renderer->drawsPixels() ? std::make_unique<BackdropRenderer>(std::move(renderer)) : std::move(renderer);
     S().lastW = S().lastH = 0;
     SyncSize(*S().renderer);
 }

@@ -44,7 +44,7 @@ struct PixelImage {
     }
 };
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     static std::shared_ptr<Texture> Create(PixelImage pixels, ScaleMode scale = ScaleMode::Linear,
                                            BlendMode blend = BlendMode::Alpha);
@@ -112,6 +112,13 @@ public:
     // Triangles; `texture` may be null for vertex-coloured fills (gradients, radial fills, rotated rects).
     virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                               std::span<const int> indices) = 0;
+    // Everything drawn so far this frame is a backdrop (the scene dimmed behind a dialog): while the
+    // same calls come again frame after frame, a backend may draw its kept pixels in their place.
+    virtual void MarkBackdrop() {}
+    // A copy of the frame drawn so far, in the backend's own layout, for RestorePixels on a later frame;
+    // false when the backend keeps no pixels it can copy back.
+    virtual bool KeepPixels(std::vector<std::uint8_t>& /*out*/) { return false; }
+    virtual void RestorePixels(const std::vector<std::uint8_t>& /*kept*/) {}
 
     // Clipping nests: each push intersects with the current clip.
     void PushClip(const Rect& rect);

@@ -178,25 +178,25 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
     }
 }
 
-SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& texture) {
+SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& texture, bool withTexture) {
     Texture::Upload& slot = texture.upload();
     auto* up = slot.backend == id_ ? static_cast<Uploaded*>(slot.handle) : nullptr;
-    if (up && slot.version == texture.version()) return up;
     if (!up) {
         if (slot.handle && slot.release) slot.release(slot.handle, slot.backend);
-        slot = {};
-        SDL_Texture* t =
+        up = new Uploaded;
+        slot = {up, id_, 0, &ReleaseSdlTexture};
+    }
+    if (!withTexture || (up->texture && slot.version == texture.version())) return up;
+    if (!up->texture) {
+        up->texture =
             SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
-        if (!t) {
+        if (!up->texture) {
             LogF("texture {}x{}: {}", texture.width(), texture.height(), SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(t, ToSdl(texture.blendMode()));
-        SDL_SetTextureScaleMode(t, texture.scaleMode() == ScaleMode::Nearest ? SDL_ScaleModeNearest
-                                                                             : SDL_ScaleModeLinear);
-        up = new Uploaded;
-        up->texture = t;
-        slot = {up, id_, 0, &ReleaseSdlTexture};
+        SDL_SetTextureBlendMode(up->texture, ToSdl(texture.blendMode()));
+        SDL_SetTextureScaleMode(up->texture, texture.scaleMode() == ScaleMode::Nearest ? SDL_ScaleModeNearest
+                                                                                       : SDL_ScaleModeLinear);
     }
     const PixelImage& p = texture.pixels();
     scratch_.resize(p.rgba.size());
@@ -206,6 +206,55 @@ SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& texture) {
     slot.version = texture.version();
     return up;
 }
+
+namespace {
+// dst = dst * (1 - a) + c * a on every byte of a 32-bit pixel, two bytes per multiply: the colour is
+// mapped to the surface's own format, and its full alpha byte gives the usual a + dst.a * (1 - a).
+void BlendFillSurface(SDL_Surface* s, const SDL_Rect& r, Color32 c) {
+    const Uint32 mapped = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+    const Uint32 a = c.a + (c.a >> 7), keep = 256 - a;  // 0..256
+    const Uint32 evenSrc = (mapped & 0x00FF00FF) * a, oddSrc = ((mapped >> 8) & 0x00FF00FF) * a;
+    const int w = r.w;  // a local, so the stores cannot alias it and the loop vectorises
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + r.x;
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 even = (((p & 0x00FF00FF) * keep + evenSrc) >> 8) & 0x00FF00FF;
+            const Uint32 odd = (((p >> 8) & 0x00FF00FF) * keep + oddSrc) & 0xFF00FF00;
+            row[x] = even | odd;
+        }
+    }
+}
+
+// The source region stretched over `d` (nearest pixel, centres mapped) and blended onto an ARGB8888
+// surface by its alpha times `alpha`, within `bounds`; source pixels are RGBA bytes. Two channels per
+// multiply, as in the fill above.
+void BlendNearestSurface(SDL_Surface* s, const SDL_Rect& bounds, const PixelImage& img, const IntRect& src,
+                         const SDL_Rect& d, std::uint8_t alpha) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&d, &bounds, &r)) return;
+    std::vector<int> columns(static_cast<std::size_t>(r.w));
+    for (int x = 0; x < r.w; ++x)
+        columns[static_cast<std::size_t>(x)] = src.x + std::min(src.w - 1, ((r.x + x - d.x) * 2 + 1) * src.w / (2 * d.w));
+    const Uint32 ta = alpha + (alpha >> 7);  // 0..256
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const int sy = src.y + std::min(src.h - 1, ((y - d.y) * 2 + 1) * src.h / (2 * d.h));
+        const auto* from = reinterpret_cast<const Uint32*>(img.rgba.data()) + static_cast<std::size_t>(sy) * img.width;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            const Uint32 p = from[columns[static_cast<std::size_t>(x)]];  // bytes r, g, b, a: a << 24 | b << 16 | g << 8 | r
+            Uint32 a = ((p >> 24) * ta) >> 8;
+            if (a == 0) continue;
+            a += a >> 7;  // 0..256
+            const Uint32 keep = 256 - a, q = row[x];
+            const Uint32 rb = (p & 0xFF) << 16 | ((p >> 16) & 0xFF), ag = 0x00FF0000 | ((p >> 8) & 0xFF);
+            const Uint32 even = ((rb * a + (q & 0x00FF00FF) * keep) >> 8) & 0x00FF00FF;
+            const Uint32 odd = (ag * a + ((q >> 8) & 0x00FF00FF) * keep) & 0xFF00FF00;
+            row[x] = even | odd;
+        }
+    }
+}
+}  // namespace
 
 SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const IntRect& src, int w, int h,
                                   Color32 tint) {
@@ -274,26 +323,33 @@ bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect
             up.surfaceVersion = texture.version();
         }
         from = up.surface;
-    } else if (w <= kMaxVariantSide && h <= kMaxVariantSide && src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
+    } else if (texture.scaleMode() == ScaleMode::Linear && w <= kMaxVariantSide && h <= kMaxVariantSide &&
+               src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
         // Regions of an atlas get their own copy too: an encoded surface is slow to enter far down.
         from = Variant(texture, up, src, w, h, tint);
         s = {0, 0, w, h};
-    } else {
-        return false;
     }
-    if (!from) return false;
+    // A nearest-filtered picture stretched or faded (sizes passing by in an animation): blended here,
+    // several times faster than the renderer's scaled copy, and never baked.
+    const bool nearest = !from && texture.scaleMode() == ScaleMode::Nearest && tint.r == 255 && tint.g == 255 &&
+                         tint.b == 255 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!from && !nearest) return false;
     if (queued_) {
         SDL_RenderFlush(renderer_);  // keep the order of what came before
         queued_ = false;
     }
+    SDL_Rect d{x, y, w, h};
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     if (hasClip()) {
         Rect c = currentClip();
         SDL_Rect cr{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width), static_cast<int>(c.height)};
-        SDL_SetClipRect(surface_, &cr);
-    } else {
-        SDL_SetClipRect(surface_, nullptr);
+        SDL_IntersectRect(&cr, &bounds, &bounds);
     }
-    SDL_Rect d{x, y, w, h};
+    if (nearest) {
+        BlendNearestSurface(surface_, bounds, texture.pixels(), src, d, tint.a);
+        return true;
+    }
+    SDL_SetClipRect(surface_, &bounds);
     SDL_BlitSurface(from, &s, surface_, &d);
     return true;
 }
@@ -305,25 +361,6 @@ void SdlRenderer::Clear(Color color) {
     Queued();
 }
 
-namespace {
-// dst = dst * (1 - a) + c * a on every byte of a 32-bit pixel, two bytes per multiply: the colour is
-// mapped to the surface's own format, and its full alpha byte gives the usual a + dst.a * (1 - a).
-void BlendFillSurface(SDL_Surface* s, const SDL_Rect& r, Color32 c) {
-    const Uint32 mapped = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
-    const Uint32 a = c.a + (c.a >> 7), keep = 256 - a;  // 0..256
-    const Uint32 evenSrc = (mapped & 0x00FF00FF) * a, oddSrc = ((mapped >> 8) & 0x00FF00FF) * a;
-    const int w = r.w;  // a local, so the stores cannot alias it and the loop vectorises
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + r.x;
-        for (int x = 0; x < w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 even = (((p & 0x00FF00FF) * keep + evenSrc) >> 8) & 0x00FF00FF;
-            const Uint32 odd = (((p >> 8) & 0x00FF00FF) * keep + oddSrc) & 0xFF00FF00;
-            row[x] = even | odd;
-        }
-    }
-}
-}  // namespace
 
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Color32 c = Color32::From(color);
@@ -359,11 +396,12 @@ void SdlRenderer::DrawTexture(const Texture& texture, const IntRect* src, const 
                               Color tint, std::uint8_t flip) {
     Color32 c = Color32::From(tint);
     if (c.a == 0) return;
-    Uploaded* up = Upload(texture);
-    if (!up) return;
+    // Copies done here from the pixels need no renderer texture: it is made when first needed.
+    Uploaded* up = Upload(texture, false);
     IntRect whole{0, 0, texture.width(), texture.height()};
     if (surface_ && rotationDeg == 0 && flip == FlipNone && BlitDirect(texture, *up, src ? *src : whole, dst, c))
         return;
+    if (!Upload(texture, true)) return;
     SDL_Texture* t = up->texture;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
@@ -432,6 +470,23 @@ bool SdlRenderer::ReadPixels(PixelImage& out) {
         return false;
     }
     return true;
+}
+
+// Offscreen only: the surface is the frame, copied as it is.
+bool SdlRenderer::KeepPixels(std::vector<std::uint8_t>& out) {
+    if (!surface_) return false;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+    const auto* p = static_cast<const std::uint8_t*>(surface_->pixels);
+    out.assign(p, p + static_cast<std::size_t>(surface_->pitch) * surface_->h);
+    return true;
+}
+
+void SdlRenderer::RestorePixels(const std::vector<std::uint8_t>& kept) {
+    if (!surface_ || kept.size() != static_cast<std::size_t>(surface_->pitch) * surface_->h) return;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+    std::copy(kept.begin(), kept.end(), static_cast<std::uint8_t*>(surface_->pixels));
 }
 
 std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {

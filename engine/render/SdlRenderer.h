@@ -28,12 +28,15 @@ public:
                       std::span<const int> indices) override;
     void Present() override;
     bool ReadPixels(PixelImage& out) override;
+    bool KeepPixels(std::vector<std::uint8_t>& out) override;
+    void RestorePixels(const std::vector<std::uint8_t>& kept) override;
 
 protected:
     void ApplyClip(const IntRect* clip) override;
 
 private:
-    Uploaded* Upload(const Texture& texture);
+    // The texture's backend record; with `withTexture`, its renderer texture made and up to date.
+    Uploaded* Upload(const Texture& texture, bool withTexture = true);
     // Offscreen plain copies skip the renderer: run-length encoded surfaces blit several times faster
     // than the software renderer's per-pixel blend. False when the copy needs the renderer.
     // Tinted or resized regions are baked once into their own surface and reused while drawn.

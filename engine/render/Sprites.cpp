@@ -31,12 +31,24 @@ float RoundedCoverage(float px, float py, float x0, float y0, float x1, float y1
 
 struct Canvas {
     PixelImage img;
+    // The last colour written over nothing: runs of one colour are converted once.
+    Color lastColor_;
+    float lastCoverage_ = -1;
+    Color32 last_;
     Canvas(int w, int h) { img = {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)}; }
     // Source-over with straight alpha.
     void Blend(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
         std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+        if (p[3] == 0) {  // over nothing: the colour itself, at this alpha
+            if (coverage != lastCoverage_ || !(c == lastColor_)) {
+                lastCoverage_ = coverage, lastColor_ = c;
+                last_ = Color32::From(c.WithAlpha(a));
+            }
+            p[0] = last_.r, p[1] = last_.g, p[2] = last_.b, p[3] = last_.a;
+            return;
+        }
         float da = p[3] / 255.f, oa = a + da * (1 - a);
         auto ch = [&](int i, float s) {
             float d = p[i] / 255.f;
@@ -46,14 +58,27 @@ struct Canvas {
         p[3] = static_cast<std::uint8_t>(std::lround(255.f * oa));
     }
     // Fills a rounded rect; `shade(yNorm)` gives the colour for a row (0 top, 1 bottom).
+    // Pixels whose centres lie half a pixel inside the straight edges are fully covered: only the rim
+    // and the corners are worked out.
     template <class Shade>
     void RoundedRect(float x0, float y0, float x1, float y1, float r, Shade shade) {
+        const float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2, cx = x0 + hx, cy = y0 + hy;
+        const float rr = std::min({r, hx, hy});
         for (int y = 0; y < img.height; ++y) {
             float py = y + 0.5f;
             if (py < y0 - 1 || py > y1 + 1) continue;
             Color c = shade((py - y0) / std::max(1.f, y1 - y0));
+            const float dy = std::fabs(py - cy);
+            const float inner = rr < 0.5f ? -1 : dy <= hy - rr ? hx - 0.5f : dy <= hy - 0.5f ? hx - rr : -1;
+            // Whole pixels x in [from, to) have |x + 0.5 - cx| <= inner.
+            const int from = inner < 0 ? 0 : std::max(0, static_cast<int>(std::ceil(cx - inner - 0.5f)));
+            const int to = inner < 0 ? 0 : std::min(img.width, static_cast<int>(std::floor(cx + inner - 0.5f)) + 1);
             for (int x = 0; x < img.width; ++x) {
-                float cov = RoundedCoverage(x + 0.5f, py, x0, y0, x1, y1, r);
+                if (x == from && from < to) {
+                    for (; x < to; ++x) Blend(x, y, c, 1.f);
+                    if (x >= img.width) break;
+                }
+                const float cov = RoundedCoverage(x + 0.5f, py, x0, y0, x1, y1, r);
                 if (cov > 0) Blend(x, y, c, cov);
             }
         }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
@@ -404,6 +406,45 @@ bool SaveFile::DeleteKey(std::string_view key) {
 
 void SaveFile::BeginBatch() { Db::Get().BeginBatch(); }
 bool SaveFile::EndBatch() { return Db::Get().EndBatch(); }
+bool SaveFile::LoadFields(std::string_view key, int schemaVersion,
+                          const std::function<void(base::JsonReader&, const nlohmann::json&)>& read) {
+    auto text = Load(key);
+    if (!text) return false;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        SetTextAside(key, *text, "its text is not a JSON object");
+        return false;
+    }
+    int version = 0;
+    if (auto it = j.find(kSchemaKey); it != j.end() && it->is_number_integer()) version = it->get<int>();
+    if (version > schemaVersion) {
+        KeepRecordAside(key, fmt::format("it has schema version {}, newer than this build's {}", version, schemaVersion));
+        return false;
+    }
+    base::JsonReader reader(key, kMaxRecordInteger);
+    read(reader, j);
+    for (const auto& line : reader.errors()) LogF("store: {}; that field reads its default", line);
+    return true;
+}
+
+std::string SaveFile::StoredText(int schemaVersion, const std::function<void(nlohmann::json&)>& write) {
+    nlohmann::json j;
+    write(j);
+    j[kSchemaKey] = schemaVersion;
+    // Invalid UTF-8 in a text field is replaced rather than failing the whole save.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void SaveFile::SetTextAside(std::string_view key, std::string_view text, std::string_view reason) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string aside =
+        fmt::format("{}.corrupt-{}", key, std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    if (Save(aside, text) && DeleteKey(key))
+        LogF("store: record {} is unreadable ({}); kept as {}, read as absent", key, reason, aside);
+    else
+        LogF("store: record {} is unreadable ({}) and could not be kept aside; read as absent", key, reason);
+}
+
 bool SaveFile::KeepRecordAside(std::string_view key, std::string_view reason) {
     return Db::Get().KeepRecordAside(key, reason);
 }

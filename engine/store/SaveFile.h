@@ -13,14 +13,13 @@
 // disk. Every batch, direct write and Close commits the queue first, so pause and quit (batched) return
 // with everything on disk; a failed background commit is logged and makes the next batch's End return
 // false. Everything but SaveLater's commit runs on the main thread.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/store/Record.h"
 
 namespace engine {
@@ -71,6 +70,12 @@ public:
     static bool ReadOnly();
 
     static constexpr const char* kSchemaKey = "_schema";
+
+private:
+    // The JSON work of LoadRecord and RecordText, compiled once rather than in every record's user.
+    static bool LoadFields(std::string_view key, int schemaVersion,
+                           const std::function<void(base::JsonReader&, const nlohmann::json&)>& read);
+    static std::string StoredText(int schemaVersion, const std::function<void(nlohmann::json&)>& write);
 };
 
 // Scope of one batch.
@@ -84,42 +89,15 @@ public:
 
 template <StoredRecord T>
 std::optional<T> SaveFile::LoadRecord(std::string_view key, T record) {
-    auto text = Load(key);
-    if (!text) return std::nullopt;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        SetTextAside(key, *text, "its text is not a JSON object");
+    if (!LoadFields(key, T::kSchemaVersion,
+                    [&record](base::JsonReader& rd, const nlohmann::json& j) { T::ReadFields(rd, j, record, ""); }))
         return std::nullopt;
-    }
-    int version = 0;
-    if (auto it = j.find(kSchemaKey); it != j.end() && it->is_number_integer()) version = it->get<int>();
-    if (version > T::kSchemaVersion) {
-        KeepRecordAside(key, fmt::format("it has schema version {}, newer than this build's {}", version,
-                                         T::kSchemaVersion));
-        return std::nullopt;
-    }
-    base::JsonReader reader(key, kMaxRecordInteger);
-    T::ReadFields(reader, j, record, "");
-    for (const auto& line : reader.errors()) LogF("store: {}; that field reads its default", line);
     return record;
-}
-
-inline void SaveFile::SetTextAside(std::string_view key, std::string_view text, std::string_view reason) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::string aside =
-        fmt::format("{}.corrupt-{}", key, std::chrono::duration_cast<std::chrono::seconds>(now).count());
-    if (Save(aside, text) && DeleteKey(key))
-        LogF("store: record {} is unreadable ({}); kept as {}, read as absent", key, reason, aside);
-    else
-        LogF("store: record {} is unreadable ({}) and could not be kept aside; read as absent", key, reason);
 }
 
 template <StoredRecord T>
 std::string SaveFile::RecordText(const T& record) {
-    nlohmann::json j = record;
-    j[kSchemaKey] = T::kSchemaVersion;
-    // Invalid UTF-8 in a text field is replaced rather than failing the whole save.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return StoredText(T::kSchemaVersion, [&record](nlohmann::json& j) { to_json(j, record); });
 }
 
 }  // namespace engine

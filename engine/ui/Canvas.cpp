@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaledSnapshot.h"
 
 namespace engine::ui {
 namespace {
@@ -56,6 +58,7 @@ struct Walk {
     Vec2 point;                         // hit-testing
     std::vector<Graphic*>* hits = nullptr;
     std::vector<Rect> clips;
+    const GameObject* snapshotOf = nullptr;  // the object whose snapshot this walk draws
 
     void Visit(GameObject* go, float alpha, bool blocks) {
         if (!go->activeInHierarchy()) return;
@@ -81,6 +84,13 @@ struct Walk {
                 masked = true;
             }
         }
+        if (renderer && go != snapshotOf && rt && DrewSnapshot(*go, *rt, alpha)) {
+            if (masked) {
+                clips.pop_back();
+                renderer->PopClip();
+            }
+            return;
+        }
         for (auto& c : go->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled()) continue;
@@ -97,6 +107,56 @@ struct Walk {
             clips.pop_back();
             if (renderer) renderer->PopClip();
         }
+    }
+
+    // Draws the object's subtree as its snapshot while it is scaled; false when it is at rest (or has
+    // no snapshot), to be drawn as usual.
+    bool DrewSnapshot(GameObject& go, RectTransform& rt, float alpha) {
+        auto* snap = go.GetComponent<ScaledSnapshot>();
+        if (!snap || !snap->enabled()) return false;
+        const Affine m = toScreen * go.transform()->worldMatrix();
+        const Affine rest = toScreen * canvas->transform()->worldMatrix();
+        const float k = rest.a != 0 ? m.a / rest.a : 1;
+        if (std::fabs(k - 1) < 1e-3f || k <= 0) {
+            snap->picture.reset();
+            return false;
+        }
+        const Rect local = rt.rect();
+        if (!snap->picture) snap->picture = Picture(go, local, Affine{m.a / k, m.b / k, m.c / k, m.d / k, m.tx, m.ty, m.tz});
+        if (!snap->picture) return false;
+        renderer->DrawTexture(*snap->picture, nullptr, Bounds(m, local), 0, Color(1, 1, 1, alpha));
+        return true;
+    }
+
+    // The subtree drawn at rest size (`atRest`: the object's local space to screen without the scaling)
+    // into a texture of its rect's pixels.
+    std::shared_ptr<Texture> Picture(GameObject& go, const Rect& local, Affine atRest) const {
+        const Rect at = Bounds(atRest, local);
+        const int w = static_cast<int>(std::ceil(at.width)), h = static_cast<int>(std::ceil(at.height));
+        auto target = w > 0 && h > 0 ? MakeOffscreenRenderer(w, h) : nullptr;
+        if (!target) return nullptr;
+        target->SetLogicalSize(w, h);
+        atRest.tx -= at.x, atRest.ty -= at.y;
+        target->Clear(Color::clear());
+        Walk inner;
+        inner.canvas = canvas;
+        inner.toScreen = atRest * go.transform()->worldMatrix().Inverse();
+        inner.renderer = target.get();
+        inner.snapshotOf = &go;
+        inner.Visit(&go, 1.f, true);
+        PixelImage pixels;
+        if (!target->ReadPixels(pixels)) return nullptr;
+        return Texture::Create(std::move(pixels), ScaleMode::Nearest);
+    }
+
+    static Rect Bounds(const Affine& m, const Rect& local) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 p : {Vec2{local.x, local.y}, Vec2{local.x + local.width, local.y},
+                       Vec2{local.x, local.y + local.height}, Vec2{local.x + local.width, local.y + local.height}}) {
+            const Vec3 q = m.Apply({p.x, p.y, 0});
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 };
 

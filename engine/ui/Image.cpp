@@ -14,6 +14,11 @@ void Image::SetNativeSize() {
 }
 
 void Image::Draw(const DrawContext& ctx) {
+    DrawPixels(ctx);
+    if (backdrop) ctx.renderer.MarkBackdrop();
+}
+
+void Image::DrawPixels(const DrawContext& ctx) {
     auto* rt = rectTransform();
     if (!rt) return;
     Color tint = Tint(ctx.alpha);

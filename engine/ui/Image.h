@@ -25,9 +25,14 @@ public:
     // Sizes the rect to the sprite's pixels (100 pixels a canvas unit's hundred, like the world).
     void SetNativeSize();
 
+    // A dim over the scene behind a dialog: it and everything drawn before it are a backdrop that the
+    // renderer may keep and copy while it does not change.
+    bool backdrop = false;
+
     void Draw(const DrawContext& ctx) override;
 
 private:
+    void DrawPixels(const DrawContext& ctx);
     void DrawRadial(const DrawContext& ctx, const Rect& local, Color32 c);
 
     SpritePtr sprite_;

@@ -26,18 +26,13 @@ bool AudioDictionary::TryGetValue(const std::string& key, std::shared_ptr<engine
 
 AudioClipSetting* AudioClipSetting::Instance() { return ResManager::Instance()->Load<AudioClipSetting>(); }
 
-void from_json(const nlohmann::json& j, AudioClipSetting& s) {
-    base::JsonReader rd("AudioClipSetting");
-    AudioDictionary clips;
-    if (const auto* root = rd.Root(j))
-        if (const auto* table = rd.Object(*root, "audioClips", ""))
-            rd.Objects(*table, "dic", "audioClips.", [&](const nlohmann::json& e, const std::string& at) {
-                AudioKeyValue& kv = clips.dic.emplace_back();
-                rd.Field(e, "key", kv.key, at);
-                rd.Field(e, "value", kv.file, at);
-            });
-    rd.ThrowIfFailed(j);
-    s.audioClips = std::move(clips);
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, AudioClipSetting& s, const std::string& at) {
+    if (const auto* table = rd.Object(root, "audioClips", at))
+        rd.Objects(*table, "dic", at + "audioClips.", [&](const nlohmann::json& e, const std::string& path) {
+            AudioKeyValue& kv = s.audioClips.dic.emplace_back();
+            rd.Field(e, "key", kv.key, path);
+            rd.Field(e, "value", kv.file, path);
+        });
 }
 
 }  // namespace TamoFramework

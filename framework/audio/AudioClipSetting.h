@@ -2,7 +2,7 @@
 // The clip table: sound keys to WAV files of the assets folder. The file reads
 //   {"audioClips": {"dic": [{"key": "btn", "value": "audio/btn.wav"}, ...]}}
 // Clips load on first use, so parsing the table costs nothing.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
@@ -10,6 +10,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "framework/res/ScriptableObject.h"
+
+namespace base {
+class JsonReader;
+}
 
 namespace TamoFramework {
 
@@ -43,7 +47,7 @@ public:
     static AudioClipSetting* Instance();
 };
 
-// Missing keys read as empty; a value of the wrong type fails the whole table.
-void from_json(const nlohmann::json& j, AudioClipSetting& s);
+// Missing keys, and values of the wrong type, read as empty; the other entries are kept.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, AudioClipSetting& s, const std::string& at);
 
 }  // namespace TamoFramework

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/JsonReader.h"
 #include "engine/core/Reset.h"
 #include "engine/ui/RectTransform.h"
 
@@ -43,7 +44,7 @@ ResManager::ResManager() {
 
 void ResManager::RegisterUiTemplate(std::string name, engine::Prefab::Build build, bool active) {
     RegisterTemplate(std::move(name), std::move(build), active,
-                     []() -> std::unique_ptr<engine::Transform> { return std::make_unique<engine::ui::RectTransform>(); });
+                     []() -> std::unique_ptr<engine::Transform> { return engine::MakeComponent<engine::ui::RectTransform>(); });
 }
 
 void ResManager::RegisterTemplate(std::string name, engine::Prefab::Build build, bool active,
@@ -96,14 +97,22 @@ std::vector<std::string> ResManager::CheckAllSettings() {
             problems.push_back(asset.source + ": no settings type of that name is registered");
             continue;
         }
-        std::string error;
         auto text = engine::Assets::ReadText(asset.source);
-        if (!text)
+        if (!text) {
             problems.push_back(asset.source + ": cannot be read");
-        else if (!checker->check(*text, error))
-            problems.push_back(asset.source + ": " + error);
+            continue;
+        }
+        auto wrong = checker->check(*text, asset.source);
+        problems.insert(problems.end(), wrong.begin(), wrong.end());
     }
     return problems;
+}
+
+std::vector<std::string> ResManager::ReadSettings(const std::string& text, const std::string& source,
+                                                  const SettingsReader& read) {
+    base::JsonReader rd(source);
+    if (const auto* root = rd.Root(std::string_view(text))) read(rd, *root);
+    return rd.errors();
 }
 
 }  // namespace TamoFramework

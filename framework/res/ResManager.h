@@ -2,8 +2,9 @@
 // The registry through which templates and assets are found by name: scene-object templates (registered
 // in code as build functions), settings assets (assets/settings/<TypeName>.json, read-only, parsed on first
 // use) and text assets (assets/text/<name>.*).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@
 #include "engine/core/TypeName.h"
 #include "framework/res/AssetDictionary.h"
 #include "framework/res/ScriptableObject.h"
+
+namespace base {
+class JsonReader;
+}
 
 namespace TamoFramework {
 
@@ -59,49 +64,43 @@ public:
     T* CreateEntity(std::string n = {}, engine::Transform* parent = nullptr);
     engine::GameObject* CreateEntity(const std::string& n, engine::Transform* parent);
 
-    // Settings types register their parser so every shipped settings file can be checked.
+    // Settings types register their reader so every shipped settings file can be checked.
     template <class T>
     void RegisterSettingsType();
-    // One line per settings file that has no registered type or does not parse cleanly.
+    // One line per wrong value of a shipped settings file, and per file with no registered type.
     std::vector<std::string> CheckAllSettings();
 
-    // Parses a settings text as T; on error logs one line naming `source` and gives the defaults.
+    // Reads a settings text as T with its ReadJson (found by argument-dependent look-up): a wrong value
+    // leaves that field at its default, with one log line naming `source` and the field; the rest is read.
     template <class T>
     static std::shared_ptr<T> ParseSettings(const std::string& text, const std::string& source);
 
 private:
-    // The settings types report a bad file through json exceptions; this is the one place they are caught.
+    using SettingsReader = std::function<void(base::JsonReader&, const nlohmann::json& root)>;
+    // The lines of the wrong values of `text`, each opening with `source`.
+    static std::vector<std::string> ReadSettings(const std::string& text, const std::string& source,
+                                                 const SettingsReader& read);
     template <class T>
-    static bool TryParse(const std::string& text, T& out, std::string& error);
+    static std::vector<std::string> ReadSettingsAs(const std::string& text, const std::string& source, T& out) {
+        return ReadSettings(text, source, [&out](base::JsonReader& rd, const nlohmann::json& root) {
+            ReadJson(rd, root, out, "");
+        });
+    }
 
     ResManager();
     AssetRef* FindValue(const char* key, std::string_view name);
 
     struct Checker {
         std::string typeName;
-        std::function<bool(const std::string& text, std::string& error)> check;
+        std::function<std::vector<std::string>(const std::string& text, const std::string& source)> check;
     };
     std::vector<Checker> checkers_;
 };
 
 template <class T>
-bool ResManager::TryParse(const std::string& text, T& out, std::string& error) {
-    try {
-        nlohmann::json::parse(text).get_to(out);
-        return true;
-    } catch (const nlohmann::json::exception& ex) {
-        error = ex.what();
-        return false;
-    }
-}
-
-template <class T>
 std::shared_ptr<T> ResManager::ParseSettings(const std::string& text, const std::string& source) {
     auto value = std::make_shared<T>();
-    if (std::string error; !TryParse(text, *value, error)) {
-        engine::LogF("settings: {} does not parse ({}); using defaults", source, error);
-        value = std::make_shared<T>();
-    }
+    for (const auto& line : ReadSettingsAs(text, source, *value)) engine::Log(line);
     return value;
 }
 
@@ -110,9 +109,9 @@ void ResManager::RegisterSettingsType() {
     std::string name(engine::TypeName<T>());
     for (auto& c : checkers_)
         if (c.typeName == name) return;
-    checkers_.push_back({name, [](const std::string& text, std::string& error) {
+    checkers_.push_back({name, [](const std::string& text, const std::string& source) {
                              T value;
-                             return TryParse(text, value, error);
+                             return ReadSettingsAs(text, source, value);
                          }});
 }
 

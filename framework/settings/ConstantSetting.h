@@ -1,9 +1,15 @@
 #pragma once
 // Named constants shipped as a settings asset.
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <string>
 
 #include "framework/singletons/ScriptableSingleton.h"
+
+namespace base {
+class JsonReader;
+}
 
 namespace TamoFramework {
 
@@ -15,6 +21,7 @@ public:
     std::string operator[](const std::string& key) const;
 };
 
-void from_json(const nlohmann::json& j, ConstantSetting& s);
+// A constant of the wrong type reads as empty text; the others are kept.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, ConstantSetting& s, const std::string& at);
 
 }  // namespace TamoFramework

@@ -13,10 +13,8 @@
 
 namespace TamoFramework {
 
-void from_json(const nlohmann::json& j, ConstantSetting& s) {
-    base::JsonReader rd("ConstantSetting");
-    if (const auto* root = rd.Root(j)) rd.Field(*root, "constants", s.constants, "");
-    rd.ThrowIfFailed(j);
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, ConstantSetting& s, const std::string& at) {
+    rd.Field(root, "constants", s.constants, at);
 }
 
 std::string ConstantSetting::operator[](const std::string& key) const {

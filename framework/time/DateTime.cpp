@@ -1,5 +1,6 @@
 #include "framework/time/DateTime.h"
 
+#include "base/JsonReader.h"
 #include "framework/time/DateText.h"
 
 namespace TamoFramework {

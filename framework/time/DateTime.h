@@ -2,9 +2,7 @@
 // A local (wall-clock) date and time with millisecond resolution. Default value: the minimum date,
 // 0001-01-01 00:00:00. Stored in records as "yyyy-MM-dd HH:mm:ss" text.
 #include <date/date.h>
-#include <nlohmann/json.hpp>
-
-#include "base/JsonReader.h"
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <compare>
@@ -12,6 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace base {
+class JsonReader;
+}
 
 namespace TamoFramework {
 

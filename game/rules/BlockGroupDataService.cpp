@@ -1,6 +1,6 @@
 #include "game/rules/BlockGroupDataService.h"
 
-#include "game/rules/SettingsJson.h"
+#include "base/JsonReader.h"
 
 namespace rules {
 
@@ -26,31 +26,27 @@ std::vector<const BlockGroupData*> BlockGroupDataService::GetRefreshGroup() cons
     return UpTo(groups, BlockGroupHardType::C);
 }
 
-std::string BlockGroupDataService::Parse(std::string_view text, BlockGroupDataService& out) {
-    base::JsonReader rd("BlockGroupDataService");
-    const auto* root = rd.Root(text);
-    if (!root) return rd.error();
-    rd.Objects(*root, "groups", "", [&](const nlohmann::json& e, const std::string& at) {
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, BlockGroupDataService& out, const std::string& at) {
+    rd.Objects(root, "groups", at, [&](const nlohmann::json& e, const std::string& path) {
         BlockGroupData g;
-        rd.Int(e, "id", g.id, at, 0, kMaxGroupId);  // the generator indexes its shapes by id
-        rd.Int(e, "type", g.type, at);
-        rd.Int(e, "row", g.row, at);
-        rd.Int(e, "column", g.column, at);
-        rd.Field(e, "blockGroupHardType", g.blockGroupHardType, at);  // the class letter or its value
-        rd.Field(e, "data", g.data, at);
-        if (!rd.ok()) return;
+        rd.Int(e, "type", g.type, path);
+        rd.Field(e, "blockGroupHardType", g.blockGroupHardType, path);  // the class letter or its value
+        const std::size_t before = rd.failures();
+        rd.Int(e, "id", g.id, path, 0, kMaxGroupId);  // the generator indexes its shapes by id
+        rd.Int(e, "row", g.row, path);
+        rd.Int(e, "column", g.column, path);
+        rd.Field(e, "data", g.data, path);
+        if (rd.failures() != before) return;  // no default stands in for a shape's key or cells
         // A shape must lie on the board and have its full cell grid: the board indexes data by row * column.
         if (g.row < 1 || g.column < 1 || g.row > rowMax || g.column > colMax)
-            rd.Fail(at + "row", "bounding box must be 1..8 by 1..8");
+            rd.Fail(path + "row", "bounding box must be 1..8 by 1..8");
         else if (g.data.size() != static_cast<std::size_t>(g.row * g.column))
-            rd.Fail(at + "data", "must have row * column entries");
+            rd.Fail(path + "data", "must have row * column entries");
         else if (Shape::From(g).cells == 0)
-            rd.Fail(at + "data", "has no cell");
-        out.groups.push_back(std::move(g));
+            rd.Fail(path + "data", "has no cell");
+        else
+            out.groups.push_back(std::move(g));
     });
-    return rd.error();
 }
-
-void from_json(const nlohmann::json& j, BlockGroupDataService& out) { settings::FromJsonOrThrow(j, out); }
 
 }  // namespace rules

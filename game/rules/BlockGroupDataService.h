@@ -3,10 +3,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/rules/BlockGroupData.h"
+
+namespace base {
+class JsonReader;
+}
 
 namespace rules {
 
@@ -21,11 +24,10 @@ struct BlockGroupDataService {
     // Classes A-B / A-C, in catalogue order.
     std::vector<const BlockGroupData*> GetRevivalGroup() const;
     std::vector<const BlockGroupData*> GetRefreshGroup() const;
-
-    // Empty on success; otherwise one line saying what is wrong (the caller keeps the defaults).
-    static std::string Parse(std::string_view text, BlockGroupDataService& out);
 };
 
-void from_json(const nlohmann::json& j, BlockGroupDataService& out);
+// A wrong value leaves its field at the default, with an error in the reader; the rest is read. A shape
+// whose id, size or cells are wrong or do not agree is left out.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, BlockGroupDataService& out, const std::string& at);
 
 }  // namespace rules

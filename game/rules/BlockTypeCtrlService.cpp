@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "base/Trim.h"
-#include "game/rules/SettingsJson.h"
+#include "base/JsonReader.h"
 
 namespace rules {
 
@@ -30,20 +30,18 @@ bool SplitRatio(std::string_view ratio, std::vector<int>& out) {
     }
 }
 
-std::string BlockTypeCtrlService::Parse(std::string_view text, BlockTypeCtrlService& out) {
-    base::JsonReader rd("BlockTypeCtrlService");
-    const auto* root = rd.Root(text);
-    if (!root) return rd.error();
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, BlockTypeCtrlService& out, const std::string& at) {
     std::vector<int> entries;
-    rd.Objects(*root, "BlockTypeConfig", "", [&](const nlohmann::json& e, const std::string& at) {
+    rd.Objects(root, "BlockTypeConfig", at, [&](const nlohmann::json& e, const std::string& path) {
         BlockTypeData& b = out.BlockTypeConfig.emplace_back();
-        rd.Int(e, "maxScore", b.maxScore, at);
-        rd.Field(e, "ratio", b.ratio, at);
-        if (rd.ok() && !SplitRatio(b.ratio, entries)) rd.Fail(at + "ratio", "entries must be integers from -1000 to 1000, at most 256 of them");
+        rd.Int(e, "maxScore", b.maxScore, path);
+        const std::size_t before = rd.failures();
+        rd.Field(e, "ratio", b.ratio, path);
+        if (rd.failures() == before && !SplitRatio(b.ratio, entries)) {
+            rd.Fail(path + "ratio", "entries must be integers from -1000 to 1000, at most 256 of them");
+            b.ratio.clear();
+        }
     });
-    return rd.error();
 }
-
-void from_json(const nlohmann::json& j, BlockTypeCtrlService& out) { settings::FromJsonOrThrow(j, out); }
 
 }  // namespace rules

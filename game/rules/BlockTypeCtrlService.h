@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace base {
+class JsonReader;
+}
+
 namespace rules {
 
 struct BlockTypeData {
@@ -19,9 +23,6 @@ struct BlockTypeCtrlService {
 
     // Index of the first bracket whose maxScore >= score; -1 when the score is above all of them.
     int BracketIndex(int score) const;
-
-    // Empty on success; otherwise one line saying what is wrong (the caller keeps the defaults).
-    static std::string Parse(std::string_view text, BlockTypeCtrlService& out);
 };
 
 // A ratio entry is about a percentage of the draw (negative and past 100 included); the bounds keep the
@@ -31,6 +32,7 @@ inline constexpr std::size_t kMaxRatioEntries = 256;
 // The entries of a ratio string; false when an entry is not an integer within the bounds.
 bool SplitRatio(std::string_view ratio, std::vector<int>& out);
 
-void from_json(const nlohmann::json& j, BlockTypeCtrlService& out);
+// A wrong value leaves its field at the default, with an error in the reader; the rest is read.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, BlockTypeCtrlService& out, const std::string& at);
 
 }  // namespace rules

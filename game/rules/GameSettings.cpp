@@ -1,6 +1,6 @@
 #include "game/rules/GameSettings.h"
 
-#include "game/rules/SettingsJson.h"
+#include "base/JsonReader.h"
 
 namespace rules {
 
@@ -25,25 +25,19 @@ std::string EncourageDisplayText(std::string_view t) {
     return out;
 }
 
-std::string GameSettings::Parse(std::string_view text, GameSettings& out) {
-    base::JsonReader rd("GameSettings");
-    const auto* root = rd.Root(text);
-    if (!root) return rd.error();
-    if (const auto* r = rd.Object(*root, "reliveLimit", "")) {
-        rd.Int(*r, "score", out.reliveLimit.score, "reliveLimit.");
-        rd.Int(*r, "gameTime", out.reliveLimit.gameTime, "reliveLimit.");
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, GameSettings& out, const std::string& at) {
+    if (const auto* r = rd.Object(root, "reliveLimit", at)) {
+        rd.Int(*r, "score", out.reliveLimit.score, at + "reliveLimit.");
+        rd.Int(*r, "gameTime", out.reliveLimit.gameTime, at + "reliveLimit.");
     }
-    if (const auto* a = rd.Object(*root, "gameAdLimit", "")) rd.Int(*a, "gameTime", out.gameAdLimit.gameTime, "gameAdLimit.");
-    rd.Int(*root, "videoForItemNum", out.videoForItemNum, "");
-    rd.Objects(*root, "encourages", "", [&](const nlohmann::json& e, const std::string& at) {
+    if (const auto* a = rd.Object(root, "gameAdLimit", at)) rd.Int(*a, "gameTime", out.gameAdLimit.gameTime, at + "gameAdLimit.");
+    rd.Int(root, "videoForItemNum", out.videoForItemNum, at);
+    rd.Objects(root, "encourages", at, [&](const nlohmann::json& e, const std::string& path) {
         EncourageData& d = out.encourages.emplace_back();
-        rd.Int(e, "id", d.id, at);
-        rd.Int(e, "score", d.score, at);
-        rd.Field(e, "encourageText", d.encourageText, at);
+        rd.Int(e, "id", d.id, path);
+        rd.Int(e, "score", d.score, path);
+        rd.Field(e, "encourageText", d.encourageText, path);
     });
-    return rd.error();
 }
-
-void from_json(const nlohmann::json& j, GameSettings& out) { settings::FromJsonOrThrow(j, out); }
 
 }  // namespace rules

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace base {
+class JsonReader;
+}
+
 namespace rules {
 
 struct ReliveLimit {
@@ -31,14 +35,12 @@ struct GameSettings {
 
     // The last milestone whose score <= score, or null.
     const EncourageData* GetEncourage(int score) const;
-
-    // Empty on success; otherwise one line saying what is wrong (the caller keeps the defaults).
-    static std::string Parse(std::string_view text, GameSettings& out);
 };
 
 // The text to show: each literal backslash-n becomes a line break.
 std::string EncourageDisplayText(std::string_view encourageText);
 
-void from_json(const nlohmann::json& j, GameSettings& out);
+// A wrong value leaves its field at the default, with an error in the reader; the rest is read.
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, GameSettings& out, const std::string& at);
 
 }  // namespace rules

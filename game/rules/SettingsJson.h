@@ -1,52 +1,24 @@
 #pragma once
-// Loading the settings files: each type parses its text with base::JsonReader, and a file that fails in
-// any way yields the defaults and one line.
-#include <fstream>
-#include <sstream>
+// Loading the settings files outside the engine (the simulator, benchmarks, tests): each type reads its
+// object with ReadJson; a wrong value leaves its field at the default and is one line, the rest is read.
+// Defined for the three rules settings types in SettingsJson.cpp, so their users need no JSON header.
 #include <string>
 #include <string_view>
-
-#include "base/JsonReader.h"
+#include <vector>
 
 namespace rules::settings {
 
-using json = nlohmann::json;
-
-// Parses `text` into a fresh T; on any error `out` is the default T and the error is returned.
+// Reads `text` into `out`; returns one line per wrong value, each opening with `source`.
 template <class T>
-std::string ParseInto(std::string_view text, T& out) {
-    T value;
-    std::string error = T::Parse(text, value);
-    out = error.empty() ? std::move(value) : T{};
-    return error;
-}
+std::vector<std::string> ParseInto(std::string_view text, T& out, std::string_view source);
 
 template <class T>
 struct Loaded {
     T value;
-    std::string error;  // empty when the file was read and parsed cleanly
+    std::string error;  // the first wrong value, or why the file is unreadable; empty when it read cleanly
 };
 
 template <class T>
-Loaded<T> LoadFile(const std::string& path, std::string_view typeName) {
-    Loaded<T> r;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = std::string(typeName) + ": cannot read " + path + "; using defaults";
-        return r;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    r.error = ParseInto(ss.str(), r.value);
-    if (!r.error.empty()) r.error += " (" + path + "); using defaults";
-    return r;
-}
-
-// For the engine's settings registry, which parses with get_to and catches json exceptions.
-template <class T>
-void FromJsonOrThrow(const json& j, T& out) {
-    std::string error = ParseInto(j.dump(), out);
-    if (!error.empty()) throw json::other_error::create(501, error, &j);
-}
+Loaded<T> LoadFile(const std::string& path, std::string_view typeName);
 
 }  // namespace rules::settings

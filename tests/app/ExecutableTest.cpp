@@ -112,7 +112,7 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
                              "--edition reward|plain=host.json", "--host sim|none=sim",
-                             "--renderer auto|gpu|software=auto", "--help"})
+                             "--service URL=in-process", "--renderer auto|gpu|software=auto", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
 }
 
@@ -135,6 +135,7 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--edition", "gold"}, "--edition"},
                                           {{"--host", "phone"}, "--host"},
                                           {{"--edition", "plain", "--host", "none"}, "--edition"},
+                                          {{"--service", "localhost:8080"}, "--service"},
                                           {{"--renderer", "gl"}, "--renderer"},
                                           {{"--font", ""}, "--font"},
                                           {{"--screenshot"}, "--screenshot"},
@@ -165,8 +166,8 @@ TEST(Flags, HeadlessSizeIsTheScreenSize) {
     std::filesystem::remove_all(dir);
 }
 
-// The default run has the simulated host and writes what the game tracks; --host none has neither, and
-// the host command is then an error.
+// The default run has the simulated host, which writes what the game tracks and runs the game service
+// in-process; --host none has none of it, and the host command is then an error.
 TEST(Flags, HostNoneRunsWithoutTheSimulatedHost) {
     const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-host-" + std::to_string(::getpid()));
     for (bool none : {false, true}) {
@@ -185,6 +186,7 @@ TEST(Flags, HostNoneRunsWithoutTheSimulatedHost) {
         EXPECT_EQ(dump["host"].is_null(), none);
         EXPECT_EQ(dump["tracked"].empty(), none);
         EXPECT_EQ(std::filesystem::exists(dir / "events.jsonl"), !none);
+        EXPECT_EQ(std::filesystem::exists(dir / "service.db"), !none);  // the in-process game service
         EXPECT_EQ(error["error"], none ? "no simulated host (--host none)" : "no such host overlay is up");
     }
     std::filesystem::remove_all(dir);

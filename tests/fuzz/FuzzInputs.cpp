@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+#include <string>
+
 #include "app/Automation.h"
 #include "app/ScriptFields.h"
 #include "framework/audio/AudioClipSetting.h"
@@ -9,12 +12,11 @@
 #include "framework/settings/ConstantSetting.h"
 #include "framework/time/TimeManager.h"
 #include "game/GameSaveData.h"
+#include "game/SettingsAssets.h"
 #include "game/UserGameData.h"
-#include "game/rules/BlockGroupDataService.h"
-#include "game/rules/BlockTypeCtrlService.h"
-#include "game/rules/GameSettings.h"
 #include "net/game_service/CpUserData.h"
 #include "rewards/RedEnvelopeConfigService.h"
+#include "tests/fuzz/ScriptWorld.h"
 
 namespace fuzz {
 
@@ -29,14 +31,11 @@ void Refused(Read read) {
     }
 }
 
-// The settings registry's path: from_json, whose failures are json exceptions it catches.
-template <class T>
-void FromJson(const json& j) {
-    T out;
-    try {
-        j.get_to(out);
-    } catch (const json::exception&) {
-    }
+// The settings registry's path, as the game loads a shipped file.
+template <class... T>
+void AsSettings(std::string_view text) {
+    const std::string copy(text);
+    (TamoFramework::ResManager::ParseSettings<T>(copy, "fuzz"), ...);
 }
 
 template <class T>
@@ -47,7 +46,8 @@ void Record(const json& j) {
 }
 }  // namespace
 
-void ReadScriptLine(std::string_view line) {
+namespace {
+void ReadCommandFields(const std::string& line) {
     const json cmd = json::parse(line, nullptr, false);
     if (!cmd.is_object()) return;
     for (const char* key : {"n", "slot", "row", "col", "id", "color", "index"})
@@ -57,6 +57,14 @@ void ReadScriptLine(std::string_view line) {
     for (const char* key : {"board", "slots"}) Refused([&] { script::List(cmd, key, 0, 64); });
     if (auto it = cmd.find("save"); it != cmd.end()) Refused([&] { script::Patched(game::GameSaveData{}, *it, "save"); });
     if (auto it = cmd.find("user"); it != cmd.end()) Refused([&] { script::Patched(game::UserGameData{}, *it, "user"); });
+}
+}  // namespace
+
+void ReadScript(std::string_view text) {
+    std::istringstream lines{std::string(text)};
+    int count = 0;
+    for (std::string line; count < kMaxScriptLines && std::getline(lines, line); ++count) ReadCommandFields(line);
+    RunOnFreshGame(text);
 }
 
 void ReadRecord(std::string_view text) {
@@ -69,17 +77,8 @@ void ReadRecord(std::string_view text) {
 }
 
 void ReadSettings(std::string_view text) {
-    rules::GameSettings game;
-    rules::GameSettings::Parse(text, game);
-    rules::BlockGroupDataService groups;
-    rules::BlockGroupDataService::Parse(text, groups);
-    rules::BlockTypeCtrlService brackets;
-    rules::BlockTypeCtrlService::Parse(text, brackets);
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return;
-    FromJson<TamoFramework::AudioClipSetting>(j);
-    FromJson<TamoFramework::ConstantSetting>(j);
-    FromJson<game::RedEnvelopeConfigService>(j);
+    AsSettings<game::GameSettings, game::BlockGroupDataService, game::BlockTypeCtrlService,
+               game::RedEnvelopeConfigService, TamoFramework::AudioClipSetting, TamoFramework::ConstantSetting>(text);
 }
 
 void ReadDate(std::string_view text) {

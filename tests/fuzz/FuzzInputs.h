@@ -6,8 +6,9 @@
 
 namespace fuzz {
 
-// A script line through every command field reader and the `set` command's record patches.
-void ReadScriptLine(std::string_view line);
+// A script: each of its first lines through every command field reader and the `set` command's record
+// patches, then the whole through the command executor on a fresh game (tests/fuzz/ScriptWorld.h).
+void ReadScript(std::string_view text);
 // A stored record's text as each record of the save file.
 void ReadRecord(std::string_view text);
 // A settings asset's text as each settings type.
@@ -20,6 +21,6 @@ struct Target {
     void (*read)(std::string_view);
 };
 inline constexpr Target kTargets[] = {
-    {"script", ReadScriptLine}, {"records", ReadRecord}, {"settings", ReadSettings}, {"dates", ReadDate}};
+    {"script", ReadScript}, {"records", ReadRecord}, {"settings", ReadSettings}, {"dates", ReadDate}};
 
 }  // namespace fuzz

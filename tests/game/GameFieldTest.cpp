@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "game/rules/Game.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/ParticleEffect.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/RedPackGUI.h"
@@ -142,6 +143,41 @@ TEST_F(GameFieldTest, ARowAndAColumnThroughOneSquareClearFifteen) {
     EXPECT_TRUE(shared->isColCrush);
     EXPECT_EQ(Filled(), 0);  // 15 squares laid or put, all cleared
     EXPECT_EQ(field().board().filled, 0u);
+}
+
+// The burst of a clear is taken from the pool once the last one has ended, and a burst that played along
+// a column last time is turned back for a row.
+TEST_F(GameFieldTest, ClearBurstsAreReusedAndTurnWithTheirLine) {
+    auto bursts = [] {
+        std::vector<engine::ParticleEffect*> out;
+        for (engine::Transform* t : field().transform()->children())
+            if (t->gameObject()->activeSelf() && t->gameObject()->name().starts_with("CrushEffect_"))
+                out.push_back(t->gameObject()->GetComponent<engine::ParticleEffect>());
+        return out;
+    };
+    std::vector<int> cells;
+    FillCol(cells, 3, 0);
+    BoardOf(cells);
+    Tray({1, 1, 1});
+    Put(0, 0, 3);
+    ASSERT_EQ(bursts().size(), 1u);
+    engine::ParticleEffect* first = bursts()[0];
+    EXPECT_FLOAT_EQ(first->main.startRotation, 1.5707964f);
+    EXPECT_FLOAT_EQ(first->transform()->localRotationZ(), 90);
+    Frame(90);  // the burst ends, goes back to the pool and may be reused
+    EXPECT_TRUE(bursts().empty());
+
+    cells.clear();
+    FillRow(cells, 4, 0);
+    BoardOf(cells);
+    Tray({1, 1, 1});
+    Put(0, 4, 0);
+    ASSERT_EQ(bursts().size(), 1u);
+    EXPECT_EQ(bursts()[0], first);
+    EXPECT_FLOAT_EQ(first->main.startRotation, 0);
+    EXPECT_FLOAT_EQ(first->transform()->localRotationZ(), 0);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_GT(first->particleCount(), 0);
 }
 
 TEST_F(GameFieldTest, PlacementStatusesAndTheRefreshHint) {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 
 #include "host/SimHost.h"
+#include "tests/host/RequestProbe.h"
 
 namespace {
 using host::SimHost;
@@ -69,19 +69,15 @@ TEST_F(SimHostTest, HostPagesOpenOneAtATime) {
     EXPECT_EQ(sent, std::vector<std::string>{"PlatformManager.OnBillingFailed(gem1)"});
 }
 
-TEST_F(SimHostTest, RequestsFailAsUnavailableFromAWorkerThread) {
-    struct Callback : bridge::RequestCallback {
-        std::promise<std::pair<std::thread::id, std::string>> answer;
-        void onSuccess(const std::string&, int, const std::string& msg) override { answer.set_value({std::this_thread::get_id(), "ok " + msg}); }
-        void onFailed(bool, int, const std::string& errMsg) override { answer.set_value({std::this_thread::get_id(), errMsg}); }
-    };
+TEST_F(SimHostTest, WithoutAServiceRequestsFailAsUnavailableFromTheWorkerThread) {
     SimHost h = Make();
-    auto cb = std::make_shared<Callback>();
-    auto future = cb->answer.get_future();
-    h.CallObject("com.veltro.network.GameRequest", "requestGameInfo", {}, cb);
-    const auto [thread, text] = future.get();
-    EXPECT_NE(thread, std::this_thread::get_id());
-    EXPECT_EQ(text, "service not available");
+    auto probe = std::make_shared<host_test::RequestProbe>();
+    h.CallObject("com.veltro.network.GameRequest", "requestGameInfo", {}, probe);
+    const auto outcome = probe->Wait();
+    EXPECT_NE(outcome.thread, std::this_thread::get_id());
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.serverError);
+    EXPECT_EQ(outcome.text, "service not available");
 }
 
 }  // namespace

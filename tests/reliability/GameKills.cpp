@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "game/rules/BlockGroupDataService.h"
+#include "game/rules/SettingsJson.h"
 #include "game/rules/Board.h"
 #include "tests/reliability/StoreCheck.h"
 
@@ -236,8 +237,9 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         rules::BlockGroupDataService catalogue;
-        std::string error = rules::BlockGroupDataService::Parse(text.str(), catalogue);
-        if (!in || !error.empty()) throw Failure{"cannot read the shapes in " + file.string() + ": " + error};
+        auto errors = rules::settings::ParseInto(text.str(), catalogue, file.string());
+        if (!in || !errors.empty())
+            throw Failure{"cannot read the shapes in " + file.string() + (errors.empty() ? "" : ": " + errors.front())};
         for (const auto& g : catalogue.groups)
             if (!shapes_.count(g.id)) shapes_[g.id] = rules::Shape::From(g);
     }

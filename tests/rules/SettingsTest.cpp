@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -100,81 +99,74 @@ TEST(ShippedSettings, GameSettingsValuesAndMilestones) {
     EXPECT_EQ(EncourageDisplayText("太厉害了！\\n继续加油"), "太厉害了！\n继续加油");
 }
 
-TEST(SettingsLoader, BadTextGivesDefaultsAndOneLineNamingThePlace) {
+TEST(SettingsLoader, EachWrongValueIsOneLineNamingThePlace) {
     struct Case {
         const char* text;
-        const char* where;  // expected in the error; "" = parses cleanly
+        const char* where;  // expected in the one error line; "" = reads cleanly
+        std::size_t read;   // shapes or brackets read
     };
     const Case groups[] = {
-        {R"({"groups":[{"id":1,"row":1,"column":2,"blockGroupHardType":"B","data":[1,1]}]})", ""},
-        {R"({"groups":[{"id":1,"row":1,"column":1,"blockGroupHardType":2,"data":[1]}]})", ""},
-        {R"({"groups":[{"id":1,"row":"1","column":1,"data":[1]}]})", "groups[0].row"},
-        {R"({"groups":[{"id":1,"row":2,"column":2,"data":[1,1,1]}]})", "groups[0].data"},
-        {R"({"groups":[{"id":1,"row":1,"column":9,"data":[1,1,1,1,1,1,1,1,1]}]})", "groups[0].row"},
-        {R"({"groups":[{"id":1,"data":[1]},{"id":2,"blockGroupHardType":"G","data":[1]}]})", "groups[1].blockGroupHardType"},
-        {R"({"groups":[{"id":1,"data":[0]}]})", "has no cell"},
-        {R"({"groups":[{"id":2000000000,"data":[1]}]})", "groups[0].id"},
-        {R"({"groups":[{"id":-1,"data":[1]}]})", "groups[0].id"},
-        {R"({"groups":[{"id":1e30,"data":[1]}]})", "groups[0].id"},
-        {R"({"groups":[{"id":1,"data":[256]}]})", "groups[0].data[0]"},
-        {R"({"groups":[{"id":1,"blockGroupHardType":6,"data":[1]}]})", "groups[0].blockGroupHardType"},
-        {R"({"groups":[{"id":1,"blockGroupHardType":1.0,"data":[1]}]})", "groups[0].blockGroupHardType"},
-        {R"({"groups":{}})", "groups"},
-        {R"({"groups":[{"id":1,"data":[1]},7]})", "groups[1]: expected an object"},
-        {R"({"groups":[)", "not valid JSON"},
-        {R"([1,2])", "not a JSON object"},
+        {R"({"groups":[{"id":1,"row":1,"column":2,"blockGroupHardType":"B","data":[1,1]}]})", "", 1},
+        {R"({"groups":[{"id":1,"row":1,"column":1,"blockGroupHardType":2,"data":[1]}]})", "", 1},
+        {R"({"groups":[{"id":1,"row":"1","column":1,"data":[1]}]})", "groups[0].row", 0},
+        {R"({"groups":[{"id":1,"row":2,"column":2,"data":[1,1,1]}]})", "groups[0].data", 0},
+        {R"({"groups":[{"id":1,"row":1,"column":9,"data":[1,1,1,1,1,1,1,1,1]}]})", "groups[0].row", 0},
+        {R"({"groups":[{"id":1,"data":[1]},{"id":2,"blockGroupHardType":"G","data":[1]}]})", "groups[1].blockGroupHardType", 2},
+        {R"({"groups":[{"id":1,"data":[0]}]})", "has no cell", 0},
+        {R"({"groups":[{"id":2000000000,"data":[1]}]})", "groups[0].id", 0},
+        {R"({"groups":[{"id":-1,"data":[1]}]})", "groups[0].id", 0},
+        {R"({"groups":[{"id":1e30,"data":[1]}]})", "groups[0].id", 0},
+        {R"({"groups":[{"id":1,"data":[256]}]})", "groups[0].data[0]", 0},
+        {R"({"groups":[{"id":1,"blockGroupHardType":6,"data":[1]}]})", "groups[0].blockGroupHardType", 1},
+        {R"({"groups":[{"id":1,"blockGroupHardType":1.0,"data":[1]}]})", "groups[0].blockGroupHardType", 1},
+        {R"({"groups":{}})", "groups", 0},
+        {R"({"groups":[{"id":1,"data":[1]},7]})", "groups[1]: expected an object", 1},
+        {R"({"groups":[)", "not valid JSON", 0},
+        {R"([1,2])", "not a JSON object", 0},
+    };
+    auto expectOneLine = [](const std::vector<std::string>& errors, const Case& c, const char* source) {
+        if (!*c.where) {
+            EXPECT_TRUE(errors.empty()) << c.text;
+            return;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_NE(errors[0].find(c.where), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].rfind(std::string(source) + ": ", 0), 0u) << errors[0];
     };
     for (auto& c : groups) {
         BlockGroupDataService out;
-        out.groups.push_back({});
-        std::string err = settings::ParseInto(c.text, out);
-        if (!*c.where) {
-            EXPECT_EQ(err, "") << c.text;
-            ASSERT_EQ(out.groups.size(), 1u);
-            continue;
-        }
-        EXPECT_NE(err.find(c.where), std::string::npos) << err;
-        EXPECT_EQ(err.rfind("BlockGroupDataService: ", 0), 0u) << err;
-        EXPECT_TRUE(out.groups.empty()) << c.text;
+        expectOneLine(settings::ParseInto(c.text, out, "BlockGroupDataService"), c, "BlockGroupDataService");
+        EXPECT_EQ(out.groups.size(), c.read) << c.text;
     }
 
     const Case brackets[] = {
-        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1, 2,3"}]})", ""},
-        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1,2.5"}]})", "BlockTypeConfig[0].ratio"},
-        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1,,2"}]})", "BlockTypeConfig[0].ratio"},
-        {R"({"BlockTypeConfig":[{"maxScore":10.5,"ratio":"1"}]})", "BlockTypeConfig[0].maxScore"},
-        {R"({"BlockTypeConfig":[{"maxScore":4294967296,"ratio":"1"}]})", "out of range"},
-        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"2147483647,1"}]})", "BlockTypeConfig[0].ratio"},
-        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"-1001,1"}]})", "BlockTypeConfig[0].ratio"},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1, 2,3"}]})", "", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1,2.5"}]})", "BlockTypeConfig[0].ratio", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"1,,2"}]})", "BlockTypeConfig[0].ratio", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10.5,"ratio":"1"}]})", "BlockTypeConfig[0].maxScore", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":4294967296,"ratio":"1"}]})", "out of range", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"2147483647,1"}]})", "BlockTypeConfig[0].ratio", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":"-1001,1"}]})", "BlockTypeConfig[0].ratio", 1},
+        {R"({"BlockTypeConfig":[{"maxScore":10,"ratio":5}]})", "BlockTypeConfig[0].ratio: expected a string", 1},
     };
     for (auto& c : brackets) {
         BlockTypeCtrlService out;
-        std::string err = settings::ParseInto(c.text, out);
-        if (!*c.where) {
-            EXPECT_EQ(err, "");
-            EXPECT_EQ(out.BlockTypeConfig.size(), 1u);
-            continue;
-        }
-        EXPECT_NE(err.find(c.where), std::string::npos) << err;
-        EXPECT_TRUE(out.BlockTypeConfig.empty());
+        expectOneLine(settings::ParseInto(c.text, out, "BlockTypeCtrlService"), c, "BlockTypeCtrlService");
+        EXPECT_EQ(out.BlockTypeConfig.size(), c.read) << c.text;
     }
 
     const Case game[] = {
-        {R"({"reliveLimit":{"score":5}})", ""},
-        {R"({"reliveLimit":{"score":5},"videoForItemNum":true})", "videoForItemNum"},
-        {R"({"encourages":[{"id":1,"score":3,"encourageText":7}]})", "encourages[0].encourageText"},
+        {R"({"reliveLimit":{"score":5}})", "", 0},
+        {R"({"reliveLimit":{"score":5},"videoForItemNum":true})", "videoForItemNum", 0},
+        {R"({"reliveLimit":{"score":5},"encourages":[{"id":1,"score":3,"encourageText":7}]})",
+         "encourages[0].encourageText", 1},
     };
     for (auto& c : game) {
         GameSettings out;
-        std::string err = settings::ParseInto(c.text, out);
-        if (!*c.where) {
-            EXPECT_EQ(err, "");
-            EXPECT_EQ(out.reliveLimit.score, 5);
-            EXPECT_EQ(out.reliveLimit.gameTime, 90);  // absent keys keep their defaults
-            continue;
-        }
-        EXPECT_NE(err.find(c.where), std::string::npos) << err;
-        EXPECT_EQ(out.reliveLimit.score, 250);
+        expectOneLine(settings::ParseInto(c.text, out, "GameSettings"), c, "GameSettings");
+        EXPECT_EQ(out.reliveLimit.score, 5);
+        EXPECT_EQ(out.reliveLimit.gameTime, 90);  // absent keys keep their defaults
+        EXPECT_EQ(out.encourages.size(), c.read);
     }
 }
 
@@ -189,12 +181,4 @@ TEST(SettingsLoader, MissingAndBrokenFiles) {
     std::filesystem::remove(path);
     EXPECT_NE(broken.error.find(path.string()), std::string::npos) << broken.error;
     EXPECT_EQ(broken.value.reliveLimit.score, 250);
-
-    // The engine's registry parses with get_to and turns a json exception into defaults.
-    BlockTypeCtrlService viaJson;
-    EXPECT_THROW(nlohmann::json::parse(R"({"BlockTypeConfig":[{"ratio":"x"}]})").get_to(viaJson),
-                 nlohmann::json::exception);
-    nlohmann::json::parse(R"({"BlockTypeConfig":[{"maxScore":3,"ratio":"4"}]})").get_to(viaJson);
-    ASSERT_EQ(viaJson.BlockTypeConfig.size(), 1u);
-    EXPECT_EQ(viaJson.BlockTypeConfig[0].maxScore, 3);
 }

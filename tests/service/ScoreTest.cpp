@@ -106,7 +106,7 @@ TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     EXPECT_EQ(
         last[0],
         (json{
-            {"uid", b}, {"uname", "Player " + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
+            {"uid", b}, {"uname", "玩家" + b}, {"pic", ""}, {"sort", 1}, {"score", 900}, {"money", 5.0}}));
     EXPECT_EQ(last[2]["money"], 2.0);
     EXPECT_EQ(rank["last_week_reward"],
               (json{{"money", 2.0}, {"sort", 3}, {"ext_time", rank["week_surplus_time"]}}));

@@ -10,6 +10,7 @@
 #include "framework/audio/AudioClipSetting.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/AudioPlayer.h"
+#include "framework/res/ResManager.h"
 #include "tests/engine/store/StoreFixture.h"
 
 using namespace TamoFramework;
@@ -143,31 +144,16 @@ TEST_F(AudioManagerTest, AudioPlayerPlaysWhenItBecomesActive) {
 }
 
 TEST(AudioClipSettingTest, LooksUpTheFirstEntryByExactKey) {
-    auto s = nlohmann::json::parse(R"({"audioClips": {"dic": [
+    auto s = *ResManager::ParseSettings<AudioClipSetting>(R"({"audioClips": {"dic": [
         {"key": "a", "value": "audio/btn.wav"},
         {"key": "a", "value": "audio/combo9.wav"},
-        {"key": "missing", "value": "audio/none.wav"}]}})").get<AudioClipSetting>();
+        {"key": "missing", "value": "audio/none.wav"}]}})", "AudioClipSetting");
     std::shared_ptr<engine::AudioClip> clip;
     ASSERT_TRUE(s.audioClips.TryGetValue("a", clip));
     EXPECT_EQ(clip->name(), "btn");
     EXPECT_FALSE(s.audioClips.TryGetValue("A", clip));
     EXPECT_EQ(clip, nullptr);
     EXPECT_FALSE(s.audioClips.TryGetValue("missing", clip)) << "an unreadable file is no clip";
-}
-
-TEST(AudioClipSettingTest, AWrongTypeFailsTheTableNamingThePlace) {
-    const char* bad[][2] = {{R"({"audioClips": {"dic": [{"key": "a", "value": "x"}, {"key": 3}]}})", "audioClips.dic[1].key"},
-                            {R"({"audioClips": {"dic": [["a", "x"]]}})", "audioClips.dic[0]"},
-                            {R"({"audioClips": []})", "audioClips"}};
-    for (auto& [text, where] : bad) {
-        try {
-            (void)nlohmann::json::parse(text).get<AudioClipSetting>();
-            ADD_FAILURE() << text;
-        } catch (const nlohmann::json::exception& ex) {
-            EXPECT_NE(std::string(ex.what()).find(std::string("AudioClipSetting: ") + where), std::string::npos) << ex.what();
-        }
-    }
-    EXPECT_TRUE(nlohmann::json::parse("{}").get<AudioClipSetting>().audioClips.dic.empty());  // absent keys: no clips
 }
 
 }  // namespace

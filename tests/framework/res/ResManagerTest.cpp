@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/JsonReader.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
@@ -17,7 +18,10 @@ struct TuneSettings : ScriptableObject {
     int speed = 3;
     std::string label = "x";
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TuneSettings, speed, label)
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, TuneSettings& s, const std::string& at) {
+    rd.Field(root, "speed", s.speed, at);
+    rd.Field(root, "label", s.label, at);
+}
 
 class Res : public ::testing::Test {
 protected:

@@ -12,10 +12,9 @@ using namespace TamoFramework;
 namespace {
 
 TEST(ConstantSetting, MissingKeyReadsEmpty) {
-    ConstantSetting s;
-    nlohmann::json::parse(R"({"constants": {"a": "1"}})").get_to(s);
-    EXPECT_EQ(s["a"], "1");
-    EXPECT_EQ(s["b"], "");
+    auto s = ResManager::ParseSettings<ConstantSetting>(R"({"constants": {"a": "1"}})", "ConstantSetting");
+    EXPECT_EQ((*s)["a"], "1");
+    EXPECT_EQ((*s)["b"], "");
 }
 
 TEST(IdentitySetting, ComesFromTheDataDirectoryAndTheEnvironmentOnly) {

@@ -93,7 +93,9 @@ TEST(Singleton, PlainObjectMadeOnFirstUse) {
 struct NoSuchSettings : ScriptableSingleton<NoSuchSettings> {
     int value = 5;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NoSuchSettings, value)
+void ReadJson(base::JsonReader& rd, const nlohmann::json& root, NoSuchSettings& s, const std::string& at) {
+    rd.Field(root, "value", s.value, at);
+}
 
 TEST(ScriptableSingleton, MissingAssetGivesAFreshDefault) {
     ASSERT_NE(NoSuchSettings::Instance(), nullptr);

@@ -1,0 +1,49 @@
+// blockpuzzle-service: the game service as its own program, over HTTP.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "service/GameService.h"
+#include "service/server/HttpServer.h"
+
+int main(int argc, char** argv) {
+    // Quit signals are taken by one waiting thread, blocked everywhere else (the server's threads inherit it).
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+
+    CLI::App app{"The block puzzle's game service over HTTP.", "blockpuzzle-service"};
+    int port = 0;
+    std::string dataDir, bind = "127.0.0.1", economy;
+    app.add_option("--port", port, "the port to listen on")->required()->check(CLI::Range(1, 65535));
+    app.add_option("--data", dataDir, "where service.db lives")->required();
+    app.add_option("--bind", bind, "the address to listen on")->capture_default_str();
+    app.add_option("--economy", economy, "amounts, cooldowns and limits (service.json)")->check(CLI::ExistingFile);
+    CLI11_PARSE(app, argc, argv);
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const auto log = [](const std::string& line) { std::clog << line << std::endl; };
+    service::Options options;
+    options.dbPath = (std::filesystem::path(dataDir) / "service.db").string();
+    options.economyPath = economy;
+    options.log = log;
+    service::GameService game(std::move(options));
+    service::HttpServer server(game, {}, log);
+    if (server.Bind(bind, port) < 0) {
+        std::cerr << "blockpuzzle-service: cannot listen on " << bind << ":" << port << "\n";
+        return 1;
+    }
+    std::thread([&] {
+        int signal = 0;
+        sigwait(&quit, &signal);
+        server.Stop();
+    }).detach();
+    log("blockpuzzle-service: listening on " + bind + ":" + std::to_string(port));
+    return server.Serve() ? 0 : 1;
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/service/server/ServedService.h"
+
+namespace {
+using nlohmann::json;
+using service_test::ServedService;
+
+class HttpServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = service_test::FreshTestDir("bp-http-"); }
+    void TearDown() override {
+        served_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void Serve(service::HttpLimits limits = {}) {
+        served_ = std::make_unique<ServedService>(dir_, limits);
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", served_->port());
+    }
+
+    // The HTTP status and the body as JSON (null when it is not JSON).
+    std::pair<int, json> Post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
+        auto res = client_->Post(path.c_str(), headers, body, "application/json");
+        if (!res) return {0, nullptr};
+        return {res->status, json::parse(res->body, nullptr, false)};
+    }
+    std::string Login(const std::string& device) {
+        auto [status, body] = Post("/api/login", json{{"deviceId", device}}.dump());
+        EXPECT_EQ(status, 200);
+        return body["data"]["token"].get<std::string>();
+    }
+    static httplib::Headers As(const std::string& token, const std::string& key = "") {
+        httplib::Headers h{{"Authorization", "Bearer " + token}};
+        if (!key.empty()) h.emplace("Idempotency-Key", key);
+        return h;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<ServedService> served_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(HttpServerTest, ALoginTokenOpensRequestsUntilTheNextLoginReplacesItAndIsNeverLogged) {
+    Serve();
+    const std::string first = Login("device-a");
+    EXPECT_EQ(first.size(), 64u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+
+    auto [status, body] = Post("/api/requestGameInfo", "{}", As(first));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body["status"], 0);
+    EXPECT_TRUE(body["data"].contains("jishutixian_config")) << body.dump();
+
+    const std::string second = Login("device-a");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Post("/api/requestGameInfo", "{}", As(first)).first, 401);
+    EXPECT_EQ(Post("/api/requestGameInfo", "{}", As(second)).first, 200);
+
+    const auto log = served_->Log();
+    EXPECT_GE(log.size(), 5u);  // one line per request at least
+    for (const auto& line : log) {
+        EXPECT_EQ(line.find(first), std::string::npos) << line;
+        EXPECT_EQ(line.find(second), std::string::npos) << line;
+    }
+}
+
+TEST_F(HttpServerTest, ExchangesThatNeverReachTheServiceGetTheirHttpStatus) {
+    Serve();
+    const std::string token = Login("device-b");
+    const std::string forged = std::string(63, '0') + "1";
+    struct Case {
+        const char* what;
+        std::string path, body;
+        httplib::Headers headers;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"no token", "/api/requestGameInfo", "{}", {}, 401},
+        {"forged token", "/api/requestGameInfo", "{}", As(forged), 401},
+        {"token without the scheme", "/api/requestGameInfo", "{}", {{"Authorization", token}}, 401},
+        {"body above the cap", "/api/requestGameInfo", json{{"pad", std::string(20000, 'x')}}.dump(), As(token), 413},
+        {"malformed JSON", "/api/requestGameInfo", "{\"score\":", As(token), 400},
+        {"array body", "/api/requestGameInfo", "[1,2]", As(token), 400},
+        {"unknown method", "/api/requestTreasure", "{}", As(token), 404},
+        {"path outside the api", "/login", "{}", As(token), 404},
+        {"login without a device", "/api/login", "{}", {}, 400},
+        {"login with a numeric device", "/api/login", R"({"deviceId":7})", {}, 400},
+    };
+    for (const auto& c : cases) {
+        auto [status, body] = Post(c.path, c.body, c.headers);
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_TRUE(body.is_object() && body["msg"].is_string()) << c.what << ": " << body.dump();
+    }
+}
+
+TEST_F(HttpServerTest, EachTokenHasItsOwnBucketOfRequests) {
+    service::HttpLimits limits;
+    limits.requestsPerSecond = 0.001;  // nothing earned back within the test
+    limits.requestBurst = 3;
+    Serve(limits);
+    const std::string spender = Login("device-c"), other = Login("device-d");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Post("/api/getGameData", "{}", As(spender)).first, 200) << i;
+    EXPECT_EQ(Post("/api/getGameData", "{}", As(spender)).first, 429);
+    EXPECT_EQ(Post("/api/getGameData", "{}", As(other)).first, 200);
+}
+
+TEST_F(HttpServerTest, AClientThatStopsHalfwayIsAnsweredAfterTheReadTimeoutAndDroppedAfterTheKeepAliveOne) {
+    service::HttpLimits limits;
+    limits.readTimeoutSec = 1;
+    limits.keepAliveTimeoutSec = 1;
+    Serve(limits);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(served_->port()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string head = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";  // and nothing more
+    ASSERT_EQ(::send(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string said;
+    pollfd p{fd, POLLIN, 0};
+    char buffer[512];
+    ssize_t got = -1;
+    while (::poll(&p, 1, 5000) == 1 && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) said.append(buffer, got);
+    ::close(fd);
+    EXPECT_TRUE(said.starts_with("HTTP/1.1 400")) << said;
+    EXPECT_EQ(got, 0) << said;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << said;
+}
+
+TEST_F(HttpServerTest, AReplayedIdempotencyKeyGetsTheFirstAnswerAndPaysOnce) {
+    Serve();
+    const std::string token = Login("device-e");
+    auto [firstStatus, first] = Post("/api/requestStartRed", "{}", As(token, "grant-1"));
+    ASSERT_EQ(firstStatus, 200);
+    ASSERT_EQ(first["status"], 0) << first.dump();
+    const double paid = first["data"]["reward_money"].get<double>();
+    ASSERT_GT(paid, 0);
+
+    EXPECT_EQ(Post("/api/requestStartRed", "{}", As(token, "grant-1")).second, first);
+    EXPECT_DOUBLE_EQ(Post("/api/getGameData", "{}", As(token)).second["data"]["totalCash"].get<double>(), paid);
+
+    auto [status, fresh] = Post("/api/requestStartRed", "{}", As(token, "grant-2"));
+    EXPECT_EQ(fresh["status"], 0) << fresh.dump();
+    EXPECT_GT(Post("/api/getGameData", "{}", As(token)).second["data"]["totalCash"].get<double>(), paid);
+}
+
+}  // namespace
