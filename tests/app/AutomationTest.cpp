@@ -38,7 +38,7 @@ protected:
         engine::Random::Seed(3);
         RegisterAll();
         RegisterScenes();
-        if (WithHost()) InstallSimHost(dir_.string(), std::nullopt);
+        if (WithHost()) InstallSimHost(dir_.string(), RedVersion());
         if (!NewPlayer()) {
             game::UserGameData& user = game::UserGameDataManager::Instance()->data;
             user.courseFlags = {0, 1};
@@ -47,6 +47,7 @@ protected:
         engine::SceneManager::RunScene(LaunchScene());
     }
     virtual bool WithHost() const { return false; }
+    virtual std::optional<bool> RedVersion() const { return std::nullopt; }
     // Most scripts play past the tutorial.
     virtual bool NewPlayer() const { return false; }
     void TearDown() override {
@@ -288,6 +289,8 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
 class HostScript : public Script {
 protected:
     bool WithHost() const override { return true; }
+    // The plain edition: the reward edition offers the opening packet over the board as the game starts.
+    std::optional<bool> RedVersion() const override { return false; }
     // The launch has wired the host helpers, the game has started and the host has answered the game
     // service's start-up requests (from its worker threads, in their own time).
     static void Started() {
