@@ -93,11 +93,15 @@ TEST_F(NewPlayerPacket, TheClaimShowsTheServiceBalanceThenTheDoubleOrTheGame) {
         EXPECT_EQ(twice != nullptr, popDouble);
         if (twice) {
             EXPECT_EQ(twice->did, "d-7");
+            twice->Get();
+            Frame(2);
+            UntilClosed<RedBoarderForNewDouble>();
+            EXPECT_EQ(Showing<RedBoarderForNewDouble>(), nullptr) << "the double's answer closes it";
+            EXPECT_FLOAT_EQ(balance(), 4.5f);
         }
         Frame(kSignInFrames);
-        EXPECT_EQ(Sent("goSignIn"), popDouble ? 0u : 1u);
-        EXPECT_EQ(Group(0)->transform()->localPosition().y == 0, !popDouble)
-            << "the tray's groups go home after the last popup";
+        EXPECT_EQ(Sent("goSignIn"), 1u) << "after the last popup";
+        EXPECT_EQ(Group(0)->transform()->localPosition().y, 0) << "the tray's groups go home after the last popup";
     }
 }
 
