@@ -13,6 +13,7 @@
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
 #include "rewards/RedEnvelope.h"
+#include "screens/GameUIManager.h"
 #include "screens/GameUITemplates.h"
 
 namespace game {
@@ -61,9 +62,9 @@ void BuildGame() {
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
-    BuildGameUI(cam);
+    GameUIManager* hud = BuildGameUI(cam);
 
-    BuildOnlineRedButton();
+    BuildOnlineRedButton(hud->transform());
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

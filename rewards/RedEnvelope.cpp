@@ -8,18 +8,19 @@
 #include "framework/popup/GameTips.h"
 #include "game/GameExtension.h"
 #include "game/UserGameDataManager.h"
-#include "platform/RedPackGUI.h"
+#include "platform/PlatformDataHelper.h"
 #include "rewards/RedEnvelopeBorder.h"
 
 namespace game {
 
-namespace {
-constexpr int kCanvasOrder = 5;  // over the board, under the popups
-}  // namespace
-
 void RedEnvelope::Awake() {
     static const engine::ResetHook hook{[] { instance.reset(); }};
     instance = this;
+}
+
+// The edition is known once the host data has been read, before the first frame.
+void RedEnvelope::Start() {
+    if (!PlatformDataHelper::IsRedVersion()) gameObject()->SetActive(false);
 }
 
 void RedEnvelope::OnUpdate() {
@@ -48,20 +49,19 @@ void RedEnvelope::GetRedEnvelope() {
         TamoFramework::GameTips::Instance()->PopTips(kCoolingDown);
 }
 
-void BuildOnlineRedButton() {
+void BuildOnlineRedButton(engine::Transform* hud) {
     using namespace engine::ui;
     using namespace engine::ui::kit;
-    Canvas* canvas = OverlayCanvas("OnlineRedCanvas", nullptr, kCanvasOrder);
-    RectTransform* rt = Box("btnOnlineRed", canvas->transform(), 600, 230, 100, 110);
+    RectTransform* rt = Box("btnOnlineRed", hud, 606, 116, 90, 96);
     // The hint glow behind the packet, shown while one can be taken.
-    RectTransform* glow = Centered("effIdle", rt, 0, 0, 120, 130);
+    RectTransform* glow = Centered("effIdle", rt, 0, 0, 110, 116);
     PanelImage(glow, 30, 0xFFE082, 0.45f)->raycastTarget = false;
     Image* image = PanelImage(Fill("btnRedEnvelope", rt), 18, 0xE53935);
-    Label(Box("Label", rt, 0, 10, 100, 50), "红包", 30, engine::Color::Hex(0xFFE082));
-    RectTransform* hint = Box("sgHint", rt, 70, -14, 36, 36);
+    Label(Box("Label", rt, 0, 10, 90, 50), "红包", 30, engine::Color::Hex(0xFFE082));
+    RectTransform* hint = Box("sgHint", rt, 62, -14, 36, 36);
     PanelImage(hint, 18, 0xFFD54F);
     Label(Fill("Label", hint), "!", 26, engine::Color::Hex(0xC62828));
-    Text* countDown = Label(Box("countDown", rt, 0, 60, 100, 40), "", 26, engine::Color::white());
+    Text* countDown = Label(Box("countDown", rt, 0, 56, 90, 36), "", 26, engine::Color::white());
 
     auto* button = rt->gameObject()->AddComponent<RedEnvelope>();
     button->effIdle = glow->gameObject();
@@ -69,7 +69,6 @@ void BuildOnlineRedButton() {
     button->sgHint = hint->gameObject();
     button->countDown = countDown;
     rt->gameObject()->AddComponent<Button>()->onClick.Add([button] { button->GetRedEnvelope(); });
-    canvas->gameObject()->AddComponent<RedPackGUI>()->guis.push_back(rt->gameObject());
 }
 
 }  // namespace game

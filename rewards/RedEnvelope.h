@@ -26,10 +26,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnUpdate() override;
 };
 
-// The button on its own overlay canvas at the top right of the game scene, absent in the plain edition.
-void BuildOnlineRedButton();
+// The button at the top right of the HUD, under the sign-in entry; absent in the plain edition.
+void BuildOnlineRedButton(engine::Transform* hud);
 
 }  // namespace game
