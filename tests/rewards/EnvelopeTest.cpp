@@ -149,6 +149,15 @@ TEST_F(Envelope, TheThirdUntakenOpeningPacketCarriesTheTagAndForcesAVideo) {
     EXPECT_EQ(popup->notGetStartRedCnt, 0);
 }
 
+TEST_F(Envelope, ATakenOpeningPacketStartsTheUntakenCountAgain) {
+    once().notGetStartRedForAd = 2;
+    GiveUp(RedEnvelopeBorder::Open(true));
+    Take(RedEnvelopeBorder::Open(true));
+    GiveUp(RedEnvelopeBorder::Open(true));
+    EXPECT_EQ(Videos(), std::vector<std::string>{"20113"})
+        << "one untaken since the taken one: no forced video";
+}
+
 TEST_F(Envelope, AThresholdOfZeroForcesTheVideoAfterEveryOpeningPacketTakenOrNot) {
     once().notGetStartRedForAd = 0;
     Take(RedEnvelopeBorder::Open(true));
