@@ -36,6 +36,7 @@
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
+#include "net/account_service/VelDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpRequestLog.h"
 #include "screens/GameUIManager.h"
@@ -392,6 +393,8 @@ nlohmann::ordered_json DumpState() {
     const game::CpDataManager& cp = *game::CpDataManager::Instance();
     state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
     state["net"] = game::CpRequestLog::Describe();
+    const auto& vel = *MainProject::VelDataManager::Instance();
+    state["vel"] = json{{"data", vel.data}, {"withdrawConfigs", vel.withdrawConfigs}, {"lastFailure", vel.lastFailure}};
     if (game::GameUIManager* hud = game::GameUIManager::inst.get())
         state["hud"] = hud->VisibleState();
     else

@@ -25,6 +25,7 @@
 #include "framework/anim/UIFps.h"
 #include "framework/time/TimeManager.h"
 #include "game/UserGameDataManager.h"
+#include "net/account_service/VelServerManager.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     RegisterAll();
     RegisterScenes();
     if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
+    // A separate service answers the account service's envelopes too, on its /account route.
+    if (!options->serviceUrl.empty()) MainProject::VelServerManager::serviceUrl = options->serviceUrl + "/account";
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();

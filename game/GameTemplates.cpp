@@ -18,6 +18,7 @@
 #include "rewards/NewPlayerRed.h"
 #include "rewards/RedEnvelopeBorder.h"
 #include "rewards/RedPacketEliminate.h"
+#include "rewards/RewardUI.h"
 #include "screens/ExitGameBoard.h"
 #include "screens/PassBorderUI.h"
 #include "screens/RevivalBorderUI.h"
@@ -86,6 +87,7 @@ void RegisterGameTemplates() {
     RegisterCourse();
     RegisterExitGameBoard();
     RegisterPassBorderUI();
+    RegisterRewardTemplates();
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
     RegisterNewPlayerRed();

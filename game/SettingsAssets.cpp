@@ -1,5 +1,6 @@
 #include "game/SettingsAssets.h"
 
+#include "net/account_service/VelServerSetting.h"
 #include "rewards/RedEnvelopeConfigService.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterSettingsAssets() {
     res->RegisterSettingsType<BlockGroupDataService>();
     res->RegisterSettingsType<BlockTypeCtrlService>();
     res->RegisterSettingsType<RedEnvelopeConfigService>();
+    res->RegisterSettingsType<MainProject::VelServerSetting>();
 }
 
 }  // namespace game

@@ -89,7 +89,9 @@ void HostView::Rebuild() {
             break;
         case OverlayKind::Page:
             title(cur.name);
-            Button(panel, "HostClose", "返回", 0, -200, [&overlays] { overlays.ClosePage(); });
+            if (cur.confirm)
+                Button(panel, "HostConfirm", "确认" + cur.name, 0, -100, [&overlays] { overlays.ConfirmPage(); });
+            Button(panel, "HostClose", "返回", 0, cur.confirm ? -220 : -200, [&overlays] { overlays.ClosePage(); });
             break;
         case OverlayKind::Login:
             title((cur.loginType == 2 ? "支付宝" : "微信") + std::string("登录"));

@@ -40,7 +40,11 @@ bool Overlays::ShowVideo() { return Open({OverlayKind::Video, "Video", kVideoSec
 bool Overlays::ShowAd(const std::string& adType) { return Open({OverlayKind::Interstitial, adType}, adType.c_str()); }
 bool Overlays::ShowSplash() { return Open({OverlayKind::Splash, "Splash", kSplashSeconds}, "Splash"); }
 
-bool Overlays::ShowPage(const std::string& title) { return Open({OverlayKind::Page, title}); }
+bool Overlays::ShowPage(const std::string& title, std::function<void()> confirm) {
+    Overlay page{OverlayKind::Page, title};
+    page.confirm = std::move(confirm);
+    return Open(std::move(page));
+}
 
 bool Overlays::ShowLogin(int loginType) {
     Overlay o{OverlayKind::Login, loginType == 2 ? "Alipay" : "WeChat"};
@@ -79,6 +83,14 @@ bool Overlays::FinishAd(AdEnd how) {
 bool Overlays::ClosePage() {
     if (!current_ || current_->kind != OverlayKind::Page) return false;
     CloseCurrent();
+    return true;
+}
+
+bool Overlays::ConfirmPage() {
+    if (!current_ || current_->kind != OverlayKind::Page || !current_->confirm) return false;
+    const auto confirm = std::move(current_->confirm);
+    CloseCurrent();
+    confirm();
     return true;
 }
 

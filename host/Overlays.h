@@ -19,6 +19,7 @@ struct Overlay {
     double remaining = 0;   // video countdown, splash time left (double: 900 frames must add up to 15 s)
     bool watched = false;   // a video that ran to its end
     int loginType = 0;
+    std::function<void()> confirm = nullptr;  // a page's confirm button; none: the page only has a way back
 };
 
 class Overlays {
@@ -35,7 +36,7 @@ public:
     bool ShowVideo();
     bool ShowAd(const std::string& adType);  // interstitials and native ads
     bool ShowSplash();
-    bool ShowPage(const std::string& title);
+    bool ShowPage(const std::string& title, std::function<void()> confirm = {});
     bool ShowLogin(int loginType);
     void ShowToast(const std::string& text) { toasts_.push_back({text, kToastSeconds}); }
     void SetBanner(bool shown) { banner_ = shown; }
@@ -46,6 +47,8 @@ public:
     // Ends the video or interstitial that is up: watched to the end, closed now, or failed. False when none.
     bool FinishAd(AdEnd how);
     bool ClosePage();
+    // Closes the page, then runs its confirm action. False when no page with one is up.
+    bool ConfirmPage();
     bool AnswerLogin(bool confirm);
 
     const std::optional<Overlay>& current() const { return current_; }

@@ -40,6 +40,23 @@ nlohmann::json NamedArgs(const std::string& method, const bridge::Args& args) {
     return named;
 }
 
+// The answer of the sign-in page's request: on success the game is told its host data changed; the day's
+// sign-in itself reaches it in the next game configuration.
+class SignInDone : public bridge::RequestCallback {
+public:
+    SignInDone(Overlays::Send send, std::string hostData) : send_(std::move(send)), hostData_(std::move(hostData)) {}
+    void onSuccess(const std::string&, int, const std::string&) override {
+        send_("PlatformManager", "OnUpdateData", hostData_);
+    }
+    void onFailed(bool, int errCode, const std::string& errMsg) override {
+        engine::LogF("host: the sign-in failed: {} {}", errCode, errMsg);
+    }
+
+private:
+    Overlays::Send send_;
+    std::string hostData_;
+};
+
 }  // namespace
 
 SimHost::Config SimHost::MainLoopConfig(std::string dataDir, std::optional<bool> redVersion) {
@@ -106,9 +123,10 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
     // The host pages, each a full-screen overlay with a way back.
     static const std::map<std::string, std::string> kPages = {
         {"showUserAgreement", "用户协议"}, {"showPrivacyPolicy", "隐私政策"}, {"goWithdraw", "提现"},
-        {"goSignIn", "签到"},              {"goGM", "测试页"},               {"goComment", "应用评分"},
-        {"goGameCenter", "游戏中心"}};
-    if (auto page = kPages.find(method); page != kPages.end()) {
+        {"goGM", "测试页"},                {"goComment", "应用评分"},        {"goGameCenter", "游戏中心"}};
+    if (method == "goSignIn") {
+        overlays_.ShowPage("签到", [this] { SignIn(); });
+    } else if (auto page = kPages.find(method); page != kPages.end()) {
         overlays_.ShowPage(args.empty() ? page->second : page->second + " " + Text(args, 0));
     } else if (method == "login") {
         overlays_.ShowLogin(Int(args, 0));
@@ -122,6 +140,11 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
         return service_.GameData();
     }
     return {};
+}
+
+void SimHost::SignIn() {
+    const std::string hostData = std::get<std::string>(Platform("getData", {}));
+    service_.Request("signIn", nlohmann::json::object(), std::make_shared<SignInDone>(config_.send, hostData));
 }
 
 bridge::Result SimHost::Ads(const std::string& method) {

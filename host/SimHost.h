@@ -47,6 +47,8 @@ public:
 private:
     bridge::Result Platform(const std::string& method, const bridge::Args& args);
     bridge::Result Ads(const std::string& method);
+    // The sign-in page's confirm: the day's sign-in on the service.
+    void SignIn();
     void ShowVideo();
     void ShowAd(const std::string& type);
     void Record(const std::string& className, const std::string& method, const bridge::Args& args);

@@ -9,6 +9,8 @@
 #include "engine/store/Prefs.h"
 #include "framework/popup/GameTips.h"
 #include "leaderboards/RankManager.h"
+#include "net/account_service/VelDataManager.h"
+#include "net/account_service/VelHttpRequest.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpHttpRequest.h"
 #include "platform/AdManager.h"
@@ -139,6 +141,7 @@ void AppInit::InitApp() {
     CpHttpRequest::Instance()->Init();
     CpDataManager::Instance()->GetPlayerData();
     RankManager::Instance();  // its own-rank refresh runs from now on
+    if (MainProject::VelHttpRequest::InstallHelper()) MainProject::VelDataManager::Instance()->Init();
     TamoFramework::GameTips::hostToast = [](const std::string& text) { PlatformManager::Instance()->ShowToast(text); };
 }
 

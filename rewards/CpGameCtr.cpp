@@ -1,7 +1,5 @@
 #include "rewards/CpGameCtr.h"
 
-#include <algorithm>
-
 #include "framework/popup/PopupManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameSaveDataManager.h"
@@ -11,6 +9,8 @@
 #include "net/game_service/RedResponses.h"
 #include "platform/PlatformDataHelper.h"
 #include "rewards/RedPacketEliminate.h"
+#include "rewards/ScoreRedPacketTip.h"
+#include "rewards/ScoreReward.h"
 
 namespace game {
 
@@ -27,6 +27,7 @@ void CpGameCtr::OnDisable() {
 
 void CpGameCtr::UpdateScore() {
     if (GameDataManager::gameProcess() != GameProcess::Gameing) return;
+    if (ScoreReward* bar = ScoreReward::Instance()) bar->UpdateScore();
     // A move that reaches a target sends only that: the clear packet waits for the next move.
     if (UploadReachedTarget()) return;
     GameSaveData& save = GameSaveDataManager::Instance()->data;
@@ -39,11 +40,11 @@ void CpGameCtr::UpdateScore() {
 }
 
 bool CpGameCtr::UploadReachedTarget() {
-    const OnceGameReward* target = CpDataManager::Instance()->GetValidOnceGameReward();
+    const ScoreReward* bar = ScoreReward::Instance();
+    const OnceGameReward* target = bar ? bar->Reward() : nullptr;
     const GameSaveData& save = GameSaveDataManager::Instance()->data;
     if (!target || save.curScore < target->score || isUploading) return false;
     isUploading = true;
-    _uploadedTarget = target->index;
     const GameDataManager* gdm = GameDataManager::inst.get();
     CpHttpRequest::Instance()->RequestUploadScore(
         save.curScore, kScoreTarget, gdm ? static_cast<int>(gdm->duration) : 0, save.step, save.totalCrush);
@@ -55,10 +56,21 @@ void CpGameCtr::OnUploadScore(int type) {
     if (type != kScoreTarget && type != kUploadFailed) return;
     isUploading = false;
     if (type != kScoreTarget) return;  // the same target is tried again after the next move
-    auto& targets = CpDataManager::Instance()->onceGameData.onceGameRewards;
-    auto reached = std::find_if(targets.begin(), targets.end(),
-                                [this](const OnceGameReward& r) { return r.index == _uploadedTarget; });
-    if (reached != targets.end()) reached->isReach = true;
+    ScoreReward* bar = ScoreReward::Instance();
+    OnceGameReward* target = bar ? bar->Reward() : nullptr;
+    if (!target) return;
+    target->isReach = true;
+    ShowReward();
+}
+
+void CpGameCtr::ShowReward() {
+    ScoreReward* bar = ScoreReward::Instance();
+    const OnceGameReward* target = bar ? bar->Reward() : nullptr;
+    // Outside the reward edition the reached target stays the bar's, so the upload goes on after every move.
+    if (!target || !PlatformDataHelper::IsRedVersion()) return;
+    const OnceGameReward reached = *target;
+    bar->Init();
+    if (auto* tip = TamoFramework::PopupManager::Instance()->Show<ScoreRedPacketTip>()) tip->Init(reached);
 }
 
 void CpGameCtr::OnCrushRedMoney(float money, float doubleMoney) {

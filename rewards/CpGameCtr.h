@@ -1,6 +1,7 @@
 #pragma once
-// Watches the game after every move: uploads the score once it reaches this game's next target, and every
-// so many clearing moves asks the service for a clear packet, whose offer it shows.
+// Watches the game after every move: uploads the score once it reaches the score bar's target (and shows
+// the target's tip when the service confirms it), and every so many clearing moves asks the service for a
+// clear packet, whose offer it shows.
 #include "framework/singletons/SceneSingleton.h"
 
 namespace game {
@@ -14,6 +15,8 @@ public:
 
     // After every put past the first tutorial move, once the tray has been refilled.
     void UpdateScore();
+    // The reached target's tip, and the bar on to the next target; the plain edition has neither.
+    void ShowReward();
 
 protected:
     void OnEnable() override;
@@ -24,8 +27,6 @@ private:
     bool UploadReachedTarget();
     void OnUploadScore(int type);
     void OnCrushRedMoney(float money, float doubleMoney);
-
-    int _uploadedTarget = 0;  // the `index` of the target whose upload is in flight
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 // The red-packet tuning: the online packet's cooldown, the refresh-video interval, amount ranges.
+#include "engine/core/Random.h"
 #include "engine/store/Record.h"
 #include "framework/singletons/ScriptableSingleton.h"
 
@@ -24,6 +25,13 @@ struct RedEnvelopeConfig {
 
 struct RedEnvelopeConfigService : TamoFramework::ScriptableSingleton<RedEnvelopeConfigService> {
     RedEnvelopeConfig config;
+
+    // From range C with a chance of percentC %, else from range A; upper bounds exclusive.
+    int GetRedValue() const {
+        const int r = engine::Random::Range(0, 10000);
+        if (static_cast<float>(r) / 100 < config.percentC) return engine::Random::Range(config.minC, config.maxC);
+        return engine::Random::Range(config.minA, config.maxA);
+    }
 };
 
 inline void ReadJson(base::JsonReader& rd, const nlohmann::json& root, RedEnvelopeConfigService& s,

@@ -1,11 +1,17 @@
 #include "rewards/RedPackManager.h"
 
+#include <fmt/format.h>
+
 #include "game/UserGameDataManager.h"
 
 namespace game {
 
+namespace {
+const UserGameData& User() { return UserGameDataManager::Instance()->data; }
+}  // namespace
+
 const VelWithdrawConfig* RedPackManager::GetCurConfig() const {
-    const auto& taken = UserGameDataManager::Instance()->data.withdrawRecord;
+    const auto& taken = User().withdrawRecord;
     for (std::size_t i = 0; i < configs.size() && i < taken.size(); ++i)
         if (taken[i] != 1) return &configs[i];
     return nullptr;
@@ -19,6 +25,31 @@ int RedPackManager::GetWithDrawId(const VelWithdrawConfig* config) const {
 
 int RedPackManager::GetWithdrawConfigVideoLimit(int id) const {
     return id >= 0 && id < static_cast<int>(configs.size()) ? configs[static_cast<std::size_t>(id)].videoNumLimit : 0;
+}
+
+// Video counts are cumulative over the tiers: the previous tier's requirement only shifts the progress
+// shown, never whether the requirement is met.
+bool RedPackManager::GetCurRedPackStatus(const VelWithdrawConfig& config) const {
+    return User().videoNum >= config.videoNumLimit;
+}
+
+bool RedPackManager::CheckExtraLimit(const VelWithdrawConfig& config) const {
+    return User().loginDay >= config.loginDayLimit;
+}
+
+std::string RedPackManager::GetLimitString(const VelWithdrawConfig& config) const {
+    if (GetCurRedPackStatus(config) && !CheckExtraLimit(config))
+        return fmt::format("登录天数不足{}天", config.loginDayLimit);
+    return kNotEnoughVideos;
+}
+
+bool RedPackManager::CheckGetCash() const {
+    const auto* user = UserGameDataManager::Instance();
+    for (std::size_t i = 0; i < configs.size(); ++i) {
+        if (user->GetWithdrawRecord(static_cast<int>(i))) continue;
+        if (CheckExtraLimit(configs[i]) && GetCurRedPackStatus(configs[i])) return true;
+    }
+    return false;
 }
 
 }  // namespace game

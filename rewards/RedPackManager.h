@@ -1,6 +1,7 @@
 #pragma once
-// The withdrawal tiers and which one comes next. Nothing fills the tier list yet (the account service's
-// withdraw configuration will), so it stays empty and the result screen shows no tier.
+// The withdrawal tiers, which one comes next and whether the player meets a tier's requirements (login
+// days and cumulative rewarded videos). The account service's withdraw configuration fills the tier list.
+#include <string>
 #include <vector>
 
 #include "framework/singletons/SceneSingleton.h"
@@ -10,6 +11,8 @@ namespace game {
 
 class RedPackManager : public TamoFramework::SceneSingleton<RedPackManager> {
 public:
+    static constexpr const char* kNotEnoughVideos = "观看红包视频次数不够";
+
     std::vector<VelWithdrawConfig> configs;  // ascending
 
     // The first tier not yet withdrawn (withdrawRecord), or null.
@@ -18,6 +21,14 @@ public:
     int GetWithDrawId(const VelWithdrawConfig* config) const;
     // That tier's video requirement; 0 outside the list (so the tier before the first needs none).
     int GetWithdrawConfigVideoLimit(int id) const;
+    // The tier's video requirement is met.
+    bool GetCurRedPackStatus(const VelWithdrawConfig& config) const;
+    // The tier's login-day requirement is met.
+    bool CheckExtraLimit(const VelWithdrawConfig& config) const;
+    // What the tier still asks for: the login days when only they are missing, else the videos.
+    std::string GetLimitString(const VelWithdrawConfig& config) const;
+    // Some tier not yet withdrawn has both requirements met.
+    bool CheckGetCash() const;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/UiKit.h"
 #include "screens/CloseAnimation.h"
 #include "screens/GameUIManager.h"
+#include "rewards/RewardUI.h"
 #include "screens/GameUITemplates.h"
 #include "screens/UIPublicManager.h"
 
@@ -45,10 +46,6 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
     Label(Box("unit", cash, 172, 0, 40, 64), "元", 28, Color::Hex(kRewardGold));
     cash->gameObject()->AddComponent<Button>()->onClick.Add([&hud] { hud.GetCash(); });
     hud.cash = cash;
-
-    RectTransform* signIn = Box("btnSignIn", topInfo, 596, 36, 100, 64);
-    MakeButton(signIn, "签到", kPanel, 30)->onClick.Add([&hud] { hud.GoDaily(); });
-    hud.signInBtn = signIn->gameObject();
 
     Label(Box("bestTitle", root, 250, 16, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
     RectTransform* best = Centered("best", root, 0, 640 - 66, 220, 44);
@@ -174,6 +171,9 @@ GameUIManager* BuildGameUI(engine::Camera* camera) {
     BuildTop(*hud, root);
     BuildTips(*hud, root);
     BuildRefresh(*hud, root);
+    // The score target bar shares its row with the sign-in entry; the cash panel carries the cash hint.
+    BuildScoreRewardRow(root);
+    AttachSgHint(static_cast<RectTransform*>(hud->cash.get()), hud->txtCash.get());
     engine::GameObject::CreateWith<RectTransform>("UIPublicManager", root)->AddComponent<UIPublicManager>();
     return hud;
 }

@@ -17,6 +17,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformManager.h"
 #include "screens/MoneyText.h"
+#include "rewards/ScoreReward.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ void GameUIManager::Inits() {
     PlayStartAnim();
     RefreshItem();
     RefreshScoreEffect();
+    if (ScoreReward* reward = ScoreReward::Instance()) reward->Init();
 }
 
 void GameUIManager::PlayStartAnim() {
@@ -81,7 +83,7 @@ void GameUIManager::PlayStartAnim() {
 
 void GameUIManager::UpdateRedVersion() {
     const bool red = PlatformDataHelper::IsRedVersion();
-    SetShown(signInBtn.get(), red && !Once().signFinish);
+    if (ScoreReward* reward = ScoreReward::Instance()) reward->SetSignBtnVisible(red && !Once().signFinish);
     if (cash) SetShown(cash->gameObject(), red);
     SetRefreshButton(red);
 }
@@ -233,7 +235,7 @@ nlohmann::ordered_json GameUIManager::VisibleState() const {
                            eliminateTrans->GetChild(kGameOverTip)->gameObject()->activeSelf();
     state["entries"] = {{"cash", cash && cash->gameObject()->activeSelf()},
                         {"refresh", refreshButton && refreshButton->gameObject()->activeSelf()},
-                        {"signIn", Shown(signInBtn.get())}};
+                        {"signIn", ScoreReward::Instance() && Shown(ScoreReward::Instance()->signBtn.get())}};
     return state;
 }
 

@@ -46,7 +46,6 @@ public:
     engine::Ref<engine::Transform> topInfo;
     engine::Ref<engine::Transform> eliminateTrans;
     engine::Ref<engine::ui::Text> txtCash;
-    engine::Ref<engine::GameObject> signInBtn;  // the sign-in entry (GoDaily)
 
     // Clones of the record templates, made on first use and kept for the scene's life.
     engine::Ref<engine::AnimPlayer> refreshTopAnim;

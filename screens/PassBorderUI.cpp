@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiKit.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
 #include "game/GameExtension.h"
 #include "game/GameManager.h"
@@ -20,6 +21,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "platform/RedPackGUI.h"
 #include "rewards/RedPackManager.h"
+#include "rewards/RedPacketBorderUI.h"
 #include "screens/GameUIManager.h"
 #include "screens/ResultFigures.h"
 
@@ -146,7 +148,10 @@ void PassBorderUI::Restart() {
     Close();
 }
 
-void PassBorderUI::AddRedPackCash() { GameExtension::PlaySound(SoundType::btn); }
+void PassBorderUI::AddRedPackCash() {
+    GameExtension::PlaySound(SoundType::btn);
+    TamoFramework::PopupManager::Instance()->Show<RedPacketBorderUI>();
+}
 
 void PassBorderUI::OnDisableProc() {
     if (_scoreAnim) engine::Destroy(_scoreAnim.get());
@@ -219,16 +224,7 @@ void RegisterPassBorderUI() {
         PanelImage(tier, 20, 0x2A3A66);
         Label(Box("Caption", tier, 20, 14, 300, 40), "提现进度", 26, grey, TextAnchor::MiddleLeft);
         popup->txtRedPackCash = Label(Box("txtRedPackCash", tier, 300, 14, 240, 40), "", 30, gold, TextAnchor::MiddleRight);
-        RectTransform* bar = Box("redEnvelope", tier, 20, 70, 400, 28);
-        PanelImage(bar, 14, 0x16213E);
-        auto* slider = bar->gameObject()->AddComponent<Slider>();
-        slider->SetInteractable(false);
-        auto* fillRt = Box("Fill", bar, 0, 0, 0, 0);
-        auto* fillImg = fillRt->gameObject()->AddComponent<Image>();
-        fillImg->SetColor(engine::Color::Hex(0xE53935));
-        fillImg->raycastTarget = false;
-        slider->SetFillRect(fillRt);
-        popup->redEnvelope = slider;
+        popup->redEnvelope = ValueBar(Box("redEnvelope", tier, 20, 70, 400, 28), 14, 0x16213E, 0xE53935);
         RectTransform* fullRt = Box("redSliderFull", tier, 20, 70, 400, 28);
         popup->redSliderFull = PanelImage(fullRt, 14, 0xFFD54F);
         Label(Fill("Label", fullRt), "已达成", 22, engine::Color::Hex(0x16213E));

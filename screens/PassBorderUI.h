@@ -33,7 +33,7 @@ public:
     engine::Ref<engine::ui::Text> txtRedPackCash;
 
     void Restart();
-    // Only the button sound: what taking the tier's cash from here should do is not decided.
+    // Opens the withdraw list.
     void AddRedPackCash();
 
 protected:

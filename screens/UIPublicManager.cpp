@@ -11,6 +11,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "screens/GameUIManager.h"
 #include "screens/MoneyText.h"
+#include "rewards/SgHint.h"
 
 namespace game {
 
@@ -83,6 +84,8 @@ engine::Routine UIPublicManager::FlyToCash() {
         }
         co_await engine::Seconds(kStepSeconds);
     }
+    if (target == "imgRedPacket")
+        if (SgHint* hint = SgHint::Instance()) hint->ShowAddCash(cashCount);
 }
 
 }  // namespace game

@@ -122,6 +122,10 @@ void ReadCampaign(base::JsonReader& r, const json& o, Campaign& c, const std::st
     Milli(r, o, "rewardMilli", c.rewardMilli, at);
 }
 
+void ReadSignIn(base::JsonReader& r, const json& o, SignInSeries& s, const std::string& at) {
+    r.Int(o, "days", s.days, at, 1, 3650);
+}
+
 template <class T>
 using Reader = void (*)(base::JsonReader&, const json&, T&, const std::string&);
 
@@ -150,6 +154,7 @@ Economy ParseEconomy(const std::string& text, const Log& log) {
     Section<Plausibility>(*root, "plausibility", e.plausibility, ReadPlausibility, log);
     Section<Boards>(*root, "boards", e.boards, ReadBoards, log);
     Section<Campaign>(*root, "campaign", e.campaign, ReadCampaign, log);
+    Section<SignInSeries>(*root, "signIn", e.signIn, ReadSignIn, log);
     base::JsonReader targets("service.json");
     ReadTargets(targets, *root, e.targets);
     for (const std::string& line : targets.errors()) log(line + "; the default is kept");

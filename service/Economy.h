@@ -90,6 +90,12 @@ struct Campaign {
     friend bool operator==(const Campaign&, const Campaign&) = default;
 };
 
+// A sign-in a day; the series is complete after this many days signed.
+struct SignInSeries {
+    int days = 7;
+    friend bool operator==(const SignInSeries&, const SignInSeries&) = default;
+};
+
 struct Economy {
     Packet startRed{{100, 500}, 3, 0};
     Packet onlineRed{{50, 300}, 10, 300};
@@ -101,6 +107,7 @@ struct Economy {
     Plausibility plausibility;
     Boards boards;
     Campaign campaign;
+    SignInSeries signIn;
     friend bool operator==(const Economy&, const Economy&) = default;
 };
 

@@ -47,8 +47,8 @@ public:
     std::string Login(const std::string& deviceId);
 
     // One request by the host's method name ("requestGameInfo", "requestUploadScore", …, and the host's own
-    // "getUserInfo" and "getGameData"), its arguments by name ({"score":…,"scoreType":…}). A key already
-    // answered for this player returns that first answer and changes nothing. Safe from any thread.
+    // "getUserInfo", "getGameData" and "signIn"), its arguments by name ({"score":…,"scoreType":…}). A key
+    // already answered for this player returns that first answer and changes nothing. Safe from any thread.
     Answer Handle(const std::string& uid, const std::string& method, const nlohmann::json& args,
                   const std::string& idempotencyKey);
 

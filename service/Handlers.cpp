@@ -9,6 +9,7 @@ const Handler* FindHandler(const std::string& method) {
         {"getUserInfo", {Keying::None, GetUserInfo}},
         {"getGameData", {Keying::None, GetGameData}},
         {"requestGameInfo", {Keying::None, RequestGameInfo}},
+        {"signIn", {Keying::Optional, SignIn}},
         {"requestUploadScore", {Keying::Optional, RequestUploadScore}},
         {"requestCrushRed", {Keying::Required, RequestCrushRed}},
         {"requestCrushRedMoney", {Keying::Optional, RequestCrushRedMoney}},

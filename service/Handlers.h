@@ -26,6 +26,8 @@ const Handler* FindHandler(const std::string& method);
 Answer GetUserInfo(Request& r);
 Answer GetGameData(Request& r);
 Answer RequestGameInfo(Request& r);
+// The host's sign-in page: one a day; the game configuration reports it.
+Answer SignIn(Request& r);
 Answer RequestBindAlipay(Request& r);
 Answer RequestClearUser(Request& r);
 Answer RequestAlipayRtaUser(Request& r);

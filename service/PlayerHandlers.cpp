@@ -1,5 +1,5 @@
-// The player, the game configuration and the account: getUserInfo, getGameData, requestGameInfo,
-// requestBindAlipay, requestClearUser and the payment-account campaign.
+// The player, the game configuration and the account: getUserInfo, getGameData, requestGameInfo, the host's
+// daily sign-in, requestBindAlipay, requestClearUser and the payment-account campaign.
 #include <algorithm>
 #include <string>
 
@@ -11,6 +11,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::int64_t kDayMs = 24 * 3600 * 1000;
+// The day of the last sign-in and the days signed so far (not necessarily in a row).
+constexpr const char* kSignIn = "signIn";
 
 json Targets(const Request& r) {
     const auto reached = r.tx.ReachedTargets(r.player.id);
@@ -25,6 +27,10 @@ json Targets(const Request& r) {
                         {"withdraw_id", t.withdrawId}});
     }
     return list;
+}
+
+bool SeriesDone(const Request& r, const Counter& signIn) {
+    return signIn.count >= r.economy.signIn.days;
 }
 
 bool IsCampaignTarget(const Request& r) {
@@ -64,7 +70,7 @@ Answer GetGameData(Request& r) {
 Answer RequestGameInfo(Request& r) {
     const GameParams& g = r.economy.game;
     const PlayerId id = r.player.id;
-    // There is no sign-in series on this service: the host's sign-in page keeps its own.
+    const Counter signIn = r.tx.ReadCounter(id, kSignIn);
     return {status::kDone,
             "",
             {{"history_highest_score", r.tx.BestScore(id)},
@@ -75,8 +81,8 @@ Answer RequestGameInfo(Request& r) {
              {"xchb_num", r.economy.crushRed.clearsPerPacket},
              {"kjhb_data", StartRedState(r)},
              {"zxhb_data", OnlineRedState(r)},
-             {"sign_today", false},
-             {"sign_finish", false},
+             {"sign_today", signIn.day == r.Today()},
+             {"sign_finish", SeriesDone(r, signIn)},
              {"game_param_mrcsdjsl", g.refreshItems},
              {"game_param_mrkksphqdjcs", g.itemVideoLimit},
              {"game_param_mkycspkhddsgdjjl", g.itemsPerVideo},
@@ -86,6 +92,15 @@ Answer RequestGameInfo(Request& r) {
              {"game_param_gbszymsftccp", g.settingsCloseInterstitial},
              {"game_param_sfzszxhb", g.showOnlineRed},
              {"jishutixian_config", Targets(r)}}};
+}
+
+Answer SignIn(Request& r) {
+    Counter c = r.tx.ReadCounter(r.player.id, kSignIn);
+    if (c.count >= r.economy.signIn.days) return Refuse(status::kRefused, "签到已全部完成");
+    if (c.day == r.Today()) return Refuse(status::kRefused, "今天已经签到过了");
+    c = Counter{r.Today(), c.count + 1, r.nowMs};
+    r.tx.WriteCounter(r.player.id, kSignIn, c);
+    return {status::kDone, "", {{"sign_today", true}, {"sign_finish", SeriesDone(r, c)}}};
 }
 
 Answer RequestBindAlipay(Request& r) {

@@ -65,15 +65,16 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (routine.done()) return {};
     auto entry = std::make_unique<detail::RoutineEntry>();
     auto* e = entry.get();
-    e->id = ++impl_->lastId;
+    const std::uint64_t id = e->id = ++impl_->lastId;
     e->owner = owner;
     routine.h_.promise().entry = e;
     e->leaf = routine.h_;
     e->root = std::move(routine);
     impl_->entries.push_back(std::move(entry));
     if (owner) ++owner->routineCount_;
+    // A routine that ends in its first step is gone once Resume returns: its handle is kept from before.
     Resume(*e);
-    return {e->id};
+    return {id};
 }
 
 void RoutineScheduler::Resume(detail::RoutineEntry& e) {

@@ -7,6 +7,7 @@
 
 #include "engine/render/Sprites.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Slider.h"
 
 namespace engine::ui::kit {
 
@@ -60,6 +61,18 @@ Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha) {
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->SetSprite(PanelSprite(static_cast<int>(rt->size().x), static_cast<int>(rt->size().y), radius, rgb, alpha));
     return img;
+}
+
+Slider* ValueBar(RectTransform* rt, float radius, unsigned backRgb, unsigned fillRgb) {
+    PanelImage(rt, radius, backRgb);
+    auto* slider = rt->gameObject()->AddComponent<Slider>();
+    slider->SetInteractable(false);
+    RectTransform* fill = Box("Fill", rt, 0, 0, 0, 0);
+    auto* fillImg = fill->gameObject()->AddComponent<Image>();
+    fillImg->SetColor(Color::Hex(fillRgb));
+    fillImg->raycastTarget = false;
+    slider->SetFillRect(fill);
+    return slider;
 }
 
 Text* Label(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align) {

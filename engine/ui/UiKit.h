@@ -9,6 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace engine::ui {
+class Slider;
+}
+
 namespace engine::ui::kit {
 
 // A screen overlay canvas on the 720 x 1280 reference, drawn over everything of a lower sorting order;
@@ -23,6 +27,8 @@ RectTransform* Fill(const std::string& name, Transform* parent);
 // A rounded rectangle of that pixel size and colour, made once.
 SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha = 1);
 Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha = 1);
+// A read-only bar over `rt`: a rounded back and a fill stretched from the left to the slider's value.
+Slider* ValueBar(RectTransform* rt, float radius, unsigned backRgb, unsigned fillRgb);
 Text* Label(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter);
 
 }  // namespace engine::ui::kit

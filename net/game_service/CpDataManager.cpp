@@ -56,8 +56,13 @@ void CpDataManager::GoSignIn() {
 
 void CpDataManager::OnEnable() {
     PlatformEvent::loginEvent.Add([this](LoginType, const std::string&) { GetPlayerData(); }, this);
+    // The host reports the balance left after a withdrawal: it replaces ours as sent.
+    PlatformEvent::withdrawSuccessEvent.Add([this](float balance) { data.game.totalCash = balance; }, this);
 }
 
-void CpDataManager::OnDisable() { PlatformEvent::loginEvent.Remove(static_cast<const void*>(this)); }
+void CpDataManager::OnDisable() {
+    PlatformEvent::loginEvent.Remove(static_cast<const void*>(this));
+    PlatformEvent::withdrawSuccessEvent.Remove(static_cast<const void*>(this));
+}
 
 }  // namespace game

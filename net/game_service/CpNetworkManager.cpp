@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/ByteScrambler.h"
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "net/game_service/CpHttpResponse.h"
@@ -15,25 +16,12 @@ void CpNetworkManager::Request(const std::string& api, const nlohmann::json& req
 }
 
 std::vector<std::uint8_t> CpNetworkManager::Encrypt(const std::string& jsonStr, bool isEncrypt) {
-    std::vector<std::uint8_t> bytes(jsonStr.begin(), jsonStr.end());
-    if (!isEncrypt) return bytes;
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i) bytes[i] ^= static_cast<std::uint8_t>((n + i + kScrambleAddend) % 256);
-    return bytes;
+    if (!isEncrypt) return {jsonStr.begin(), jsonStr.end()};
+    return base::ScrambleBytes(jsonStr, kScrambleAddend);
 }
 
 std::string CpNetworkManager::Decrypt(const std::string& str, bool isDecrypt) {
-    if (!isDecrypt) return str;
-    const nlohmann::json list = nlohmann::json::parse(str, nullptr, false);
-    if (!list.is_array()) return {};
-    std::string out;
-    out.reserve(list.size());
-    for (std::size_t j = 0; j < list.size(); ++j) {
-        if (!list[j].is_number_integer()) return {};
-        const auto low = static_cast<std::uint8_t>(list[j].get<std::int64_t>() & 0xFF);
-        out.push_back(static_cast<char>(low ^ static_cast<std::uint8_t>((j + kScrambleAddend) % 256)));
-    }
-    return out;
+    return isDecrypt ? base::UnscrambleArray(str, kScrambleAddend) : str;
 }
 
 engine::Routine CpNetworkManager::DoRequestRoutine(std::string api, nlohmann::json requestData,

@@ -20,6 +20,7 @@
 #include "engine/store/SaveFile.h"
 #include "game/GameManager.h"
 #include "game/UserGameDataManager.h"
+#include "net/account_service/VelDataManager.h"
 #include "net/game_service/CpRequestLog.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
@@ -261,6 +262,20 @@ TEST_F(Script, WithoutAHostTheDumpShowsNoRequestsAndTheBestScoreFollowsTheGame) 
     EXPECT_EQ(out[0]["net"], json::parse(R"({"inFlight":[],"last":[]})"));
     EXPECT_EQ(out[0]["cp"]["game"]["bestScore"], out[0]["save"]["curScore"]);
     EXPECT_GT(out[0]["save"]["curScore"].get<int>(), 0);
+}
+
+TEST_F(Script, TheAccountDataIsDumpedByFieldName) {
+    auto& vel = *MainProject::VelDataManager::Instance();
+    vel.data.playerId = 1207;
+    vel.data.withdrawRecord = {1, 0};
+    vel.withdrawConfigs = {{"3", 30, 1, 5, 0}};
+    vel.lastFailure = "-5";
+    auto out = Run({{{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]["vel"], json::parse(R"({"data":{"playerId":1207,"openId":"","nickname":"","avatarUrl":"",)"
+                                         R"("loginDay":0,"continuousLoginDay":0,"videoNum":0,"totalCash":0,"totalPay":0,)"
+                                         R"("maxLevel":0,"withdrawRecord":[1,0]},"withdrawConfigs":[{"id":"3","cash":30,)"
+                                         R"("loginDayLimit":1,"videoNumLimit":5,"levelLimit":0}],"lastFailure":"-5"})"));
 }
 
 TEST_F(Script, ATrayBeforeTheBoardIsLaidIsAnError) {

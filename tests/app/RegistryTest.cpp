@@ -26,6 +26,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "RevivalBorderUI", game::UserOperationManager::kTouchTemplate,
                                        "CrushScore",    "CrushCombo",      "RefreshTopAnim", "RefreshWeeklyTopAnim",
                                        "refreshIcon",   "RedEnvelope",     "RedPack",
+                                       "RedPacketBorderUI", "RedPacketItem", "RedPacketRecord", "RecoderItem",
+                                       "RedPacketRule", "ScoreRedPacketTip",
                                        "RedEnvelopeBorder", "RedPacketEliminate", "RedEnvelopeBorderForFirst",
                                        "RedBoarderForNewDouble"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
@@ -39,13 +41,15 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
         if (made->GetComponent<TamoFramework::PopupBase>()) popups.push_back(name);
     }
     EXPECT_THAT(popups, UnorderedElementsAre("HabitChoose", "ExitGameBoard", "PassBorderUI", "RevivalBorderUI",
+                                             "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule",
+                                             "ScoreRedPacketTip",
                                              "RedEnvelopeBorder", "RedPacketEliminate", "RedEnvelopeBorderForFirst",
                                              "RedBoarderForNewDouble"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });
     EXPECT_THAT(settings, UnorderedElementsAre("AudioClipSetting", "BlockGroupDataService", "BlockTypeCtrlService",
-                                               "GameSettings", "RedEnvelopeConfigService"));
+                                               "GameSettings", "RedEnvelopeConfigService", "VelServerSetting"));
     for (auto& problem : res->CheckAllSettings()) ADD_FAILURE() << problem;
 }
 

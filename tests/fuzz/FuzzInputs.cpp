@@ -14,6 +14,9 @@
 #include "game/GameSaveData.h"
 #include "game/SettingsAssets.h"
 #include "game/UserGameData.h"
+#include "net/account_service/VelDataHelper.h"
+#include "net/account_service/VelServerSetting.h"
+#include "net/account_service/VelUserData.h"
 #include "net/game_service/CpUserData.h"
 #include "rewards/RedEnvelopeConfigService.h"
 #include "tests/fuzz/ScriptWorld.h"
@@ -73,12 +76,14 @@ void ReadRecord(std::string_view text) {
     Record<game::GameSaveData>(j);
     Record<game::UserGameData>(j);
     Record<game::CpUserData>(j);
+    Record<MainProject::VelUserData>(j);
     Record<TamoFramework::AudioDB>(j);
 }
 
 void ReadSettings(std::string_view text) {
     AsSettings<game::GameSettings, game::BlockGroupDataService, game::BlockTypeCtrlService,
-               game::RedEnvelopeConfigService, TamoFramework::AudioClipSetting, TamoFramework::ConstantSetting>(text);
+               game::RedEnvelopeConfigService, TamoFramework::AudioClipSetting, TamoFramework::ConstantSetting,
+               MainProject::VelServerSetting>(text);
 }
 
 void ReadDate(std::string_view text) {
@@ -86,6 +91,24 @@ void ReadDate(std::string_view text) {
     TamoFramework::TimeManager::ParseDateHeader(text);
     TamoFramework::TimeManager::GetTime(text);
     TamoFramework::TimeManager::GetLeftTime(text);
+}
+
+void ReadAccountAnswer(std::string_view text) {
+    using MainProject::VelDataHelper;
+    const MainProject::Json answer = MainProject::Json::parse(text, nullptr, false);
+    if (answer.is_discarded()) return;
+    std::vector<MainProject::Json> parts{answer};
+    if (answer.is_object())
+        for (const auto& [key, value] : answer.items()) parts.push_back(value);
+    for (const auto& j : parts) {
+        VelDataHelper::MakeWithdrawConfigs(j);
+        VelDataHelper::MakeWithdrawRecords(j);
+        VelDataHelper::MakeMyRankData(j);
+        VelDataHelper::MakeRankDatas(j);
+        VelDataHelper::MakeRankWithdrawConfigs(j);
+        VelDataHelper::MakeRankWithdrawRecords(j);
+        VelDataHelper::MakeRankRewardDatas(j);
+    }
 }
 
 }  // namespace fuzz

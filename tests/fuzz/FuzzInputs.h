@@ -15,12 +15,15 @@ void ReadRecord(std::string_view text);
 void ReadSettings(std::string_view text);
 // A date text as a stored date key, a Date header and a time stamp.
 void ReadDate(std::string_view text);
+// An account-service answer through each of its parsers, whole and member by member.
+void ReadAccountAnswer(std::string_view text);
 
 struct Target {
     const char* name;  // its corpus folder: tests/fuzz/corpus/<name>
     void (*read)(std::string_view);
 };
 inline constexpr Target kTargets[] = {
-    {"script", ReadScript}, {"records", ReadRecord}, {"settings", ReadSettings}, {"dates", ReadDate}};
+    {"script", ReadScript}, {"records", ReadRecord},       {"settings", ReadSettings},
+    {"dates", ReadDate},    {"account", ReadAccountAnswer}};
 
 }  // namespace fuzz

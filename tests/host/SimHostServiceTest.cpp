@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 
 #include "host/SimHost.h"
 #include "tests/host/RequestProbe.h"
@@ -27,7 +28,10 @@ protected:
     std::unique_ptr<SimHost> Make(host::TransportMaker transport) {
         SimHost::Config c;
         c.dataDir = dir_.string();
-        c.send = [](const std::string&, const std::string&, const std::string&) {};
+        c.send = [this](const std::string&, const std::string& method, const std::string&) {
+            std::lock_guard lock(sentMutex_);
+            sent_.push_back(method);
+        };
         c.pause = [](bool) {};
         c.clock = [] { return std::int64_t{0}; };
         c.random = [] { return 0.5; };
@@ -56,7 +60,15 @@ protected:
         return nullptr;
     }
 
+    // The host's messages to the game so far, by method (they may come from the worker).
+    std::vector<std::string> Sent() {
+        std::lock_guard lock(sentMutex_);
+        return sent_;
+    }
+
     std::filesystem::path dir_;
+    std::mutex sentMutex_;
+    std::vector<std::string> sent_;
 };
 
 TEST_F(SimHostServiceTest, TheEmbeddedServiceAnswersOnTheWorkerWithTheArgumentsByName) {
@@ -134,6 +146,27 @@ TEST_F(SimHostServiceTest, AfterAnAccountRemovalTheDeviceStartsAsANewPlayer) {
         ASSERT_TRUE(info.success) << name << ": " << info.text;
         EXPECT_EQ(json::parse(info.text)["money"], 0) << name;
         EXPECT_NE(Snapshot(*h, "getUserInfo")["uid"], before) << name;
+    }
+}
+
+TEST_F(SimHostServiceTest, TheSignInPageSignsInOnTheServiceOnceADayAndTellsTheGame) {
+    auto h = MakeEmbedded();
+    h->CallStatic(kPlatformClass, "showUserAgreement", {});
+    EXPECT_FALSE(h->overlays().ConfirmPage());  // a page with only a way back
+    ASSERT_TRUE(h->overlays().ClosePage());
+
+    for (int visit = 0; visit < 2; ++visit) {
+        h->CallStatic(kPlatformClass, "goSignIn", {});
+        ASSERT_TRUE(h->overlays().current());
+        EXPECT_EQ(h->overlays().current()->name, "签到");
+        ASSERT_TRUE(h->overlays().ConfirmPage());
+        EXPECT_FALSE(h->overlays().current());
+        // The worker answers in order: the sign-in is done when the next request is answered.
+        const auto info = Request(*h, "requestGameInfo");
+        ASSERT_TRUE(info.success) << info.text;
+        EXPECT_EQ(json::parse(info.text)["sign_today"], true);
+        // The second visit the same day is refused by the service, and the game hears nothing.
+        EXPECT_EQ(Sent(), std::vector<std::string>{"OnUpdateData"}) << "visit " << visit;
     }
 }
 

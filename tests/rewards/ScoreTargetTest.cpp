@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "rewards/CpGameCtr.h"
+#include "rewards/ScoreRedPacketTip.h"
+#include "rewards/ScoreReward.h"
 #include "tests/rewards/PacketFixture.h"
 
 namespace game_test {
@@ -19,6 +21,7 @@ protected:
         save().step = 7;
         save().totalCrush = 3;
         GameDataManager::inst->duration = 42.7f;
+        ScoreReward::Instance()->Init();  // as the game configuration's arrival does
     }
     // One move that scores without clearing.
     static void Move() {
@@ -43,21 +46,31 @@ protected:
     }
 };
 
-TEST_F(ScoreTarget, AReachedTargetSendsTheGameFiguresOnceAndTheAnswerMarksIt) {
-    for (bool reward : {true, false}) {
-        if (!reward) TearDown(), SetUp(), Edition(false);
-        Move();
-        ASSERT_EQ(Uploads(), 1u) << "sent in either edition";
-        EXPECT_EQ(host->Of("requestUploadScore")[0].args, (bridge::Args{save().curScore, 1, 42, 7, 3}))
-            << "the board counts the move's step after the put";
-        Move();
-        EXPECT_EQ(Uploads(), 1u) << "one upload in flight at a time";
-        Answer(true);
-        EXPECT_EQ(Reached(), (std::vector<bool>{true, false}));
-        EXPECT_FALSE(CpGameCtr::Instance()->isUploading);
-        Move();
-        EXPECT_EQ(Uploads(), 1u) << "the next target is not reached";
-    }
+TEST_F(ScoreTarget, AReachedTargetIsUploadedOnceAndItsConfirmationShowsTheTipAndTheNextTarget) {
+    Move();
+    ASSERT_EQ(Uploads(), 1u);
+    EXPECT_EQ(host->Of("requestUploadScore")[0].args, (bridge::Args{save().curScore, 1, 42, 7, 3}))
+        << "the board counts the move's step after the put";
+    Move();
+    EXPECT_EQ(Uploads(), 1u) << "one upload in flight at a time";
+    Answer(true);
+    EXPECT_EQ(Reached(), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(CpGameCtr::Instance()->isUploading);
+    EXPECT_NE(Showing<ScoreRedPacketTip>(), nullptr);
+    EXPECT_EQ(ScoreReward::Instance()->Reward()->index, 2) << "the bar moves on";
+    Move();
+    EXPECT_EQ(Uploads(), 1u) << "the next target is not reached";
+}
+
+TEST_F(ScoreTarget, ThePlainEditionUploadsTooButKeepsTheReachedTargetWithoutATip) {
+    Edition(false);
+    Move();
+    ASSERT_EQ(Uploads(), 1u);
+    Answer(true);
+    EXPECT_EQ(Reached(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Showing<ScoreRedPacketTip>(), nullptr);
+    Move();
+    EXPECT_EQ(Uploads(), 2u) << "the marked target stays the current one, so it is sent again";
 }
 
 TEST_F(ScoreTarget, AFailedUploadIsTriedAgainAfterTheNextMove) {

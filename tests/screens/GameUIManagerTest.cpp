@@ -7,6 +7,7 @@
 #include "screens/CrushCombo.h"
 #include "screens/CrushScore.h"
 #include "tests/game/FakeHost.h"
+#include "rewards/ScoreReward.h"
 
 namespace game_test {
 namespace {
@@ -254,7 +255,7 @@ TEST_F(HudTest, TheRewardEditionShowsTheCashEntriesAndThePlainOneHidesThem) {
         hud().Inits();
         EXPECT_EQ(Active(hud().cash.get()), c.cash);
         EXPECT_EQ(Active(hud().refreshButton.get()), c.refresh);
-        EXPECT_EQ(Active(hud().signInBtn.get()), c.signIn);
+        EXPECT_EQ(Active(ScoreReward::Instance()->signBtn.get()), c.signIn);
     }
 }
 

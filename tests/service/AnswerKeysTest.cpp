@@ -61,6 +61,7 @@ const std::vector<Method> kMethods = {
       {"/nuserRed/isPopDouble", Type::Int},
       {"/nuserRed/doubleAutoGetTime", Type::Int},
       {"/nuserRed/isAdForDouble", Type::Int}}},
+    {"signIn", {}, {{"/sign_today", Type::Bool}, {"/sign_finish", Type::Bool}}},
     {"requestGameInfo",
      {},
      {{"/history_highest_score", Type::Int},
@@ -151,7 +152,7 @@ TEST_F(AnswerKeysTest, EveryMethodAnswersTheKeysTheClientReadsWithTheirTypes) {
     Start(R"({"campaign": {"maxAccountDays": 30}})");
     const std::string uid = Login("device"), other = Login("other");
     // Last week's board holds the player, the withdrawn board the other one.
-    Call(uid, "requestUploadScore", kMethods[3].args);
+    Call(uid, "requestUploadScore", kMethods[4].args);
     Call(other, "requestBindAlipay");
     Call(other, "requestAlipayRtaUserReward");
     now_ += 7 * kDayMs;

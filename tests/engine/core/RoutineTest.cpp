@@ -116,6 +116,28 @@ TEST(Routines, StoppingItselfMidStepIsSafe) {
     EXPECT_EQ(steps, 1);
 }
 
+// A routine with no wait ends inside StartRoutine, and its entry goes with it (the sanitizer build reads
+// the handle after the entry was freed if it is taken late); its handle then stops nothing else.
+TEST(Routines, ARoutineThatEndsInItsFirstStepGivesAHandleThatStopsNothingElse) {
+    auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+    int ran = 0, later = 0;
+    // Named, so the captures outlive the coroutines that use them.
+    auto once = [&]() -> Routine {
+        ++ran;
+        co_return;
+    };
+    auto waits = [&]() -> Routine {
+        co_await NextFrame();
+        ++later;
+    };
+    RoutineHandle done = r->StartRoutine(once());
+    r->StartRoutine(waits());
+    r->StopRoutine(done);
+    Loop::Frame(0.1f);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(later, 1);
+}
+
 }  // namespace
 
 namespace {
