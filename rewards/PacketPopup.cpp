@@ -1,13 +1,12 @@
 #include "rewards/PacketPopup.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiKit.h"
 #include "game/BlockGroup.h"
 #include "game/GameField.h"
 #include "platform/AdManager.h"
+#include "rewards/PopupFrame.h"
 #include "screens/GameUIManager.h"
 #include "screens/MoneyText.h"
 #include "screens/UIPublicManager.h"
@@ -49,14 +48,8 @@ using namespace engine::ui::kit;
 constexpr float kWidth = 600;
 
 RectTransform* Panel(engine::GameObject& root, float height, Text** title) {
-    root.AddComponent<CanvasGroup>();
-    root.AddComponent<engine::Animator>();
-    Fill("Dim", root.transform())
-        ->gameObject()
-        ->AddComponent<Image>()
-        ->SetColor(engine::Color(0, 0, 0, 0.7f));
-    RectTransform* panel = Centered("Panel", root.transform(), 0, 40, kWidth, height);
-    PanelImage(panel, 32, 0xC62828);
+    RectTransform* panel = PopupFrame(root, kWidth, height);
+    PanelImage(Fill("Red", panel), 32, 0xC62828);
     *title = Label(Box("txtTitle", panel, 0, 30, kWidth, 70), "", 50, engine::Color::Hex(0xFFE082));
     return panel;
 }

@@ -30,7 +30,7 @@ void BackToTheGame();
 
 namespace packet_ui {
 
-// Dim, animator and the red panel with its title under `root`; returns the panel.
+// The reward popups' frame in red, with its title; returns the panel.
 engine::ui::RectTransform* Panel(engine::GameObject& root, float height, engine::ui::Text** title);
 // A rounded button with a label, placed like a Box.
 engine::ui::RectTransform* Button(engine::ui::RectTransform* panel, const std::string& name, float y, float w,
