@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/BoxCollider2D.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
@@ -19,6 +20,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformHelper.h"
 #include "platform/TrackManager.h"
+#include "rewards/NewPlayerRed.h"
 
 namespace game {
 
@@ -166,8 +168,10 @@ void CourseManager::CheckCourseFinish() {
 
 void CourseManager::ShowRedBorder() {
     if (!PlatformDataHelper::IsRedVersion()) return;
-    // The new-player packet's popup takes this branch once it exists; until then the packet is not offered.
-    if (CpDataManager::Instance()->data.game.nuserRedData.isNuserRed) return;
+    if (CpDataManager::Instance()->data.game.nuserRedData.isNuserRed) {
+        TamoFramework::PopupManager::Instance()->Show<RedEnvelopeBorderForFirst>();
+        return;
+    }
     if (CpPlatformHelper::instance) CpPlatformHelper::instance->GoSignIn();
 }
 

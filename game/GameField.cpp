@@ -21,6 +21,7 @@
 #include "game/Square.h"
 #include "game/UserGameDataManager.h"
 #include "game/rules/Scoring.h"
+#include "rewards/CpGameCtr.h"
 #include "screens/GameUIManager.h"
 
 namespace game {
@@ -220,10 +221,11 @@ void GameField::OnGroupPut(BlockGroup* group) {
     bool anyLeft = std::any_of(_cubeGroups.begin(), _cubeGroups.end(), [](auto& g) { return bool(g); });
     if (anyLeft) {
         UpdateGroupStatus(true);
-        return;
+    } else {
+        if (_adIsReady) ShowAD();  // the tray is used up: a break for the interstitial that is due
+        SpawnGroups();
     }
-    if (_adIsReady) ShowAD();  // the tray is used up: a break for the interstitial that is due
-    SpawnGroups();
+    CpGameCtr::Instance()->UpdateScore();
 }
 
 void GameField::GoCrush(BlockGroup* curPutBlock) {

@@ -16,10 +16,11 @@
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpHttpRequest.h"
 #include "net/game_service/GameInfoResponse.h"
+#include "platform/PlatformDataHelper.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
+#include "rewards/RedEnvelopeBorder.h"
 #include "screens/ExitGameBoard.h"
-#include "platform/PlatformDataHelper.h"
 #include "screens/GameUIManager.h"
 
 namespace game {
@@ -75,8 +76,7 @@ void GameManager::OnGameInfoResponse() {
     if (!save.isSaved)
         UserGameDataManager::Instance()->SetRefreshItemCount(CpDataManager::Instance()->onceGameData.refreshItemCnt);
     if (!UserGameDataManager::Instance()->IsFinishTutorial() || !PlatformDataHelper::IsRedVersion()) return;
-    // The opening red packet, when one is due, comes with the reward screens.
-    if ((save.isShowStartRed || CpDataManager::Instance()->onceGameData.startRedLeft <= 0) && hud) hud->ShowSignIn();
+    OfferStartRed();
 }
 
 void GameManager::Restart() {

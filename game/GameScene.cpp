@@ -12,6 +12,8 @@
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
+#include "rewards/RedEnvelope.h"
+#include "screens/GameUIManager.h"
 #include "screens/GameUITemplates.h"
 
 namespace game {
@@ -60,7 +62,9 @@ void BuildGame() {
         engine::GameObject::Create("UserOperationManager")->AddComponent<UserOperationManager>();
 
     engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
-    BuildGameUI(cam);
+    GameUIManager* hud = BuildGameUI(cam);
+
+    BuildOnlineRedButton(hud->transform());
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

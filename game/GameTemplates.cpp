@@ -16,6 +16,9 @@
 #include "game/Square.h"
 #include "game/UserOperationManager.h"
 #include "leaderboards/RankPanel.h"
+#include "rewards/NewPlayerRed.h"
+#include "rewards/RedEnvelopeBorder.h"
+#include "rewards/RedPacketEliminate.h"
 #include "rewards/RewardUI.h"
 #include "screens/CommentBorderUI.h"
 #include "screens/ExitGameBoard.h"
@@ -95,6 +98,9 @@ void RegisterGameTemplates() {
     RegisterRevivalBorderUI();
     RegisterGameUITemplates();
     RegisterLeaderboardTemplates();
+    RegisterNewPlayerRed();
+    RegisterRedEnvelopeBorder();
+    RegisterRedPacketEliminate();
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterTemplate("Block", [](engine::GameObject& root) {
         root.AddComponent<TamoFramework::PoolObject>();

@@ -43,7 +43,7 @@ protected:
         engine::Random::Seed(3);
         RegisterAll();
         RegisterScenes();
-        if (WithHost()) InstallSimHost(dir_.string(), std::nullopt);
+        if (WithHost()) InstallSimHost(dir_.string(), RedVersion());
         if (!NewPlayer()) {
             game::UserGameData& user = game::UserGameDataManager::Instance()->data;
             user.courseFlags = {0, 1};
@@ -53,6 +53,7 @@ protected:
     }
     virtual int FirstScene() const { return kGameScene; }
     virtual bool WithHost() const { return false; }
+    virtual std::optional<bool> RedVersion() const { return std::nullopt; }
     // Most scripts play past the tutorial.
     virtual bool NewPlayer() const { return false; }
     void TearDown() override {
@@ -324,6 +325,8 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
 class HostScript : public Script {
 protected:
     bool WithHost() const override { return true; }
+    // The plain edition: the reward edition offers the opening packet over the board as the game starts.
+    std::optional<bool> RedVersion() const override { return false; }
     // The launch has wired the host helpers, the game has started and the host has answered the game
     // service's start-up requests (from its worker threads, in their own time).
     static void Started() {
@@ -345,6 +348,8 @@ protected:
 class MenuScript : public HostScript {
 protected:
     int FirstScene() const override { return kMenuScene; }
+    // The binding row is a reward-edition element.
+    std::optional<bool> RedVersion() const override { return true; }
 };
 
 // With the simulated host: the agreement first, then WeChat is bound on the host's login page, and start

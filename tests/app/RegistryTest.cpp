@@ -29,7 +29,9 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                        "RedPacketBorderUI", "RedPacketItem", "RedPacketRecord", "RecoderItem",
                                        "RedPacketRule", "ScoreRedPacketTip",
                                        "SettingBorderUI", "LogoffBorder",  "CommentBorderUI", "RankPanel",
-                                       "RankExplainBorder", "RankSettlementBorder", "RankTipsBorder"};
+                                       "RankExplainBorder", "RankSettlementBorder", "RankTipsBorder",
+                                       "RedEnvelopeBorder", "RedPacketEliminate", "RedEnvelopeBorderForFirst",
+                                       "RedBoarderForNewDouble"};
     for (int color = 0; color < rules::kColorCount; ++color) templates.push_back(game::CrushEffectName(color));
     EXPECT_THAT(res->TemplateNames(), UnorderedElementsAreArray(templates));
 
@@ -44,7 +46,8 @@ TEST(Registry, EveryTemplateBuildsAndEverySettingsFileParses) {
                                              "RedPacketBorderUI", "RedPacketRecord", "RedPacketRule",
                                              "ScoreRedPacketTip", "SettingBorderUI", "LogoffBorder",
                                               "CommentBorderUI", "RankPanel", "RankExplainBorder",
-                                              "RankSettlementBorder", "RankTipsBorder"));
+                                              "RankSettlementBorder", "RankTipsBorder", "RedEnvelopeBorder",
+                                              "RedPacketEliminate", "RedEnvelopeBorderForFirst", "RedBoarderForNewDouble"));
 
     const auto settings =
         res->resDic[ResManager::kSettingsKey]->Select([](const TamoFramework::AssetRef& a) { return a.name; });
