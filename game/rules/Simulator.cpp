@@ -8,6 +8,8 @@
 
 namespace rules {
 
+const char* PolicyName(SimPolicy policy) { return policy == SimPolicy::Random ? "random" : "greedy"; }
+
 std::uint64_t GameSeed(std::uint64_t seed, std::int64_t index) {
     return base::SplitMix64(seed ^ (static_cast<std::uint64_t>(index) * 0xD1B54A32D192ED03ull)).Next();
 }
@@ -68,14 +70,15 @@ bool ChooseMove(const Game& game, SimPolicy policy, RandomSource& rng, int& slot
     return policy == SimPolicy::Random ? PickRandom(game, rng, slot, topLeft) : PickGreedy(game, slot, topLeft);
 }
 
-void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed) {
+void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed, const std::function<void(const Game&)>& onDeal) {
     SplitMixRandom rng(gameSeed);
     game.Start(rng);
+    if (onDeal) onDeal(game);
     int slot = 0, topLeft = 0;
     while (!game.over) {
         bool picked = policy == SimPolicy::Random ? PickRandom(game, rng, slot, topLeft) : PickGreedy(game, slot, topLeft);
         if (!picked) break;
-        game.Put(slot, topLeft, rng);
+        if (game.Put(slot, topLeft, rng).newTray && onDeal) onDeal(game);
     }
 }
 
@@ -132,7 +135,7 @@ std::string FormatReport(const SimStats& s, const SimOptions& opt, const BlockTy
     std::string out;
     auto games = static_cast<double>(std::max<std::int64_t>(1, s.games));
     out += fmt::format("games {}  policy {}  seed {}  threads {}\n", s.games,
-                       opt.policy == SimPolicy::Random ? "random" : "greedy", opt.seed, std::max(1, opt.threads));
+                       PolicyName(opt.policy), opt.seed, std::max(1, opt.threads));
     out += fmt::format("time {:.3f} s  games/s {:.0f}\n", s.seconds, s.seconds > 0 ? static_cast<double>(s.games) / s.seconds : 0.0);
     double mean = 0;
     for (int v : s.scores) mean += v;

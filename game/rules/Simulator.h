@@ -2,6 +2,7 @@
 // Plays many whole games with a simple policy and sums up how they went: the numbers a designer reads to
 // tune the score brackets.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace rules {
 
 enum class SimPolicy { Random, Greedy };
+const char* PolicyName(SimPolicy policy);  // as the --policy flag spells it
 
 struct SimOptions {
     std::int64_t games = 10000;
@@ -33,8 +35,10 @@ struct SimStats {
 // placement clearing most lines, ties to the first in tray then search order. False when nothing fits.
 bool ChooseMove(const Game& game, SimPolicy policy, RandomSource& rng, int& slot, int& topLeft);
 
-// One game from its own seed, so results do not depend on the thread count.
-void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed);
+// One game from its own seed, so results do not depend on the thread count. `onDeal` sees the game right
+// after each new tray, for reports of which shapes are dealt at which score.
+void PlayOne(Game& game, SimPolicy policy, std::uint64_t gameSeed,
+             const std::function<void(const Game&)>& onDeal = {});
 std::uint64_t GameSeed(std::uint64_t seed, std::int64_t index);
 
 SimStats RunSimulation(const Generator& gen, const SimOptions& opt);

@@ -85,3 +85,23 @@ TEST_F(SimFixture, ResultsDoNotDependOnTheThreadCount) {
     for (const char* key : {"p10", "p50", "p90", "p99", "moves/game", "lines/put", "0..50", "51..2147483647"})
         EXPECT_NE(report.find(key), std::string::npos) << key << "\n" << report;
 }
+
+TEST_F(SimFixture, TheDealHookSeesEveryNewTrayAndNothingElse) {
+    for (auto policy : {SimPolicy::Random, SimPolicy::Greedy}) {
+        std::vector<int> groupsPerTray;
+        std::vector<int> scoreAtDeal;
+        PlayOne(game, policy, GameSeed(3, 5), [&](const Game& g) {
+            int n = 0;
+            for (const auto& slot : g.tray()) n += slot.shape != nullptr;
+            groupsPerTray.push_back(n);
+            scoreAtDeal.push_back(g.curScore);
+        });
+        ASSERT_FALSE(groupsPerTray.empty());
+        EXPECT_EQ(scoreAtDeal.front(), 0);
+        EXPECT_TRUE(std::is_sorted(scoreAtDeal.begin(), scoreAtDeal.end()));
+        // Every tray but the last was put whole before the next was dealt; the game ended on the last.
+        int putBeforeLast = std::accumulate(groupsPerTray.begin(), groupsPerTray.end() - 1, 0);
+        EXPECT_GE(game.moves, putBeforeLast);
+        EXPECT_LT(game.moves, putBeforeLast + groupsPerTray.back());
+    }
+}

@@ -1,5 +1,6 @@
-// blockpuzzle-sim --games N --policy random|greedy --seed S --threads T [--assets DIR]
-// Plays whole games with the shipped shape catalogue and score brackets and prints how they went.
+// blockpuzzle-sim --games N --policy random|greedy --seed S --threads T [--assets DIR] [--report DIR]
+// Plays whole games with the shipped shape catalogue and score brackets and prints how they went; with
+// --report, plays N games with every policy and writes the plotted report into DIR instead.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
+#include "ReportFiles.h"
+#include "SourcePaths.h"
 #include "game/rules/BlockGroupDataService.h"
 #include "game/rules/BlockTypeCtrlService.h"
 #include "game/rules/SettingsJson.h"
 #include "game/rules/Simulator.h"
-#include "SourcePaths.h"
 
 namespace {
 
@@ -20,7 +24,8 @@ std::string AssetsRoot(const std::string& flag) {
     if (const char* env = std::getenv("BP_ASSETS"); env && *env) return env;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets")) return (exe.parent_path() / "assets").string();
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets"))
+        return (exe.parent_path() / "assets").string();
     return BP_SOURCE_ASSETS;
 }
 
@@ -34,15 +39,49 @@ bool ParseInt(const char* s, long long min, long long& out) {
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "blockpuzzle-sim: %s\nusage: blockpuzzle-sim --games N --policy random|greedy --seed S --threads T [--assets DIR]\n", why);
+    std::fprintf(stderr,
+                 "blockpuzzle-sim: %s\nusage: blockpuzzle-sim --games N --policy random|greedy --seed S "
+                 "--threads T [--assets DIR] [--report DIR]\n",
+                 why);
     return 2;
+}
+
+// Creates the report directory; false with one line on stderr when it cannot hold the report.
+bool UsableDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && ::access(dir.c_str(), W_OK) != 0) ec = std::error_code(errno, std::generic_category());
+    if (!ec) return true;
+    std::fprintf(stderr, "blockpuzzle-sim: cannot write the report into %s: %s\n", dir.c_str(),
+                 ec.message().c_str());
+    return false;
+}
+
+int Report(const rules::Generator& gen, const rules::SimOptions& opt, const std::string& dir) {
+    auto reports = PlayForReport(gen, opt.games, opt.seed);
+    std::string error;
+    if (!WriteReport(dir, reports, gen, error)) {
+        std::fprintf(stderr, "blockpuzzle-sim: %s\n", error.c_str());
+        return 1;
+    }
+    for (const auto& r : reports) {
+        auto s = Summarize(r);
+        std::printf(
+            "%s: games %zu  score mean %.1f  p10 %d  median %d  p90 %d  max %d  moves/game mean %.1f  median "
+            "%d  lines/move %.3f\n",
+            rules::PolicyName(r.policy), r.games.size(), s.meanScore, s.p10Score, s.medianScore, s.p90Score,
+            s.maxScore, s.meanMoves, s.medianMoves, s.linesPerMove);
+    }
+    std::printf("report: %s/report.html\n", dir.c_str());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     rules::SimOptions opt;
-    std::string assets;
+    std::string assets, reportDir;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (i + 1 >= argc) return Usage("missing value after an option");
@@ -60,18 +99,24 @@ int main(int argc, char** argv) {
             opt.threads = static_cast<int>(n);
         } else if (a == "--policy") {
             std::string_view p = v;
-            if (p == "random") opt.policy = rules::SimPolicy::Random;
-            else if (p == "greedy") opt.policy = rules::SimPolicy::Greedy;
-            else return Usage("--policy is random or greedy");
+            if (p == "random")
+                opt.policy = rules::SimPolicy::Random;
+            else if (p == "greedy")
+                opt.policy = rules::SimPolicy::Greedy;
+            else
+                return Usage("--policy is random or greedy");
         } else if (a == "--assets") {
             assets = v;
+        } else if (a == "--report") {
+            reportDir = v;
         } else {
             return Usage("unknown option");
         }
     }
+    if (!reportDir.empty() && !UsableDirectory(reportDir)) return 2;
     std::string root = AssetsRoot(assets) + "/settings/";
-    auto catalogue = rules::settings::LoadFile<rules::BlockGroupDataService>(root + "BlockGroupDataService.json",
-                                                                             "BlockGroupDataService");
+    auto catalogue = rules::settings::LoadFile<rules::BlockGroupDataService>(
+        root + "BlockGroupDataService.json", "BlockGroupDataService");
     auto brackets = rules::settings::LoadFile<rules::BlockTypeCtrlService>(root + "BlockTypeCtrlService.json",
                                                                            "BlockTypeCtrlService");
     // Tuning on defaults would print meaningless figures: stop instead.
@@ -83,6 +128,7 @@ int main(int argc, char** argv) {
         }
     if (bad) return 1;
     rules::Generator gen(catalogue.value, brackets.value);
+    if (!reportDir.empty()) return Report(gen, opt, reportDir);
     auto stats = rules::RunSimulation(gen, opt);
     std::fputs(rules::FormatReport(stats, opt, brackets.value).c_str(), stdout);
     return 0;
