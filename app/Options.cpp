@@ -94,6 +94,7 @@ struct Cli {
                           ->check(CLI::IsMember({"offset", "regular"}).description(""))
                           ->default_str("the stored one");
         app.add_flag("--fps", o.fps, "show the frame rate");
+        app.add_flag("--patterns", o.patterns, "a glyph on each block colour (colour-blind play), stored in the profile");
         editionOption = app.add_option("--edition", edition, "cash-reward or plain edition, over the host data")
                             ->type_name("reward|plain")
                             ->check(CLI::IsMember({"reward", "plain"}).description(""))

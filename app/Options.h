@@ -23,6 +23,7 @@ struct Options {
     std::string script;          // automation script ("-": standard input); needs --headless
     std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)
     bool fps = false;  // frame-rate read-out
+    bool patterns = false;  // --patterns: turns the profile's colour patterns on
     std::optional<bool> redVersion;  // --edition: overrides the host data's "kIsRedVersion"
     bool simHost = true;             // --host sim; none installs no host
     std::string serviceUrl;          // --service: the simulated host's game service; empty: in-process

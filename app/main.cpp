@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     if (!options->serviceUrl.empty()) MainProject::VelServerManager::serviceUrl = options->serviceUrl + "/account";
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
+    if (options->patterns) game::UserGameDataManager::Instance()->data.colourPatterns = true;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene());
     int status = 0;

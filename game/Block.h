@@ -59,9 +59,6 @@ protected:
 private:
     void RefreshSprite();
     engine::BlockLook look_ = engine::BlockLook::Normal;
-    // What the renderer shows now: drag frames recolour many blocks, mostly to what they already show.
-    int shownColor_ = -1;
-    engine::BlockLook shownLook_ = engine::BlockLook::Normal;
 };
 
 }  // namespace game
