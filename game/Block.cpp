@@ -24,6 +24,10 @@ void Block::RefreshSprite() {
     if (sprite != spRenderer->sprite()) spRenderer->SetSprite(std::move(sprite));
 }
 
+void Block::RefreshAllSprites() {
+    for (Block* b : engine::FindObjectsOfType<Block>()) b->RefreshSprite();
+}
+
 void Block::SetCubeColor(BlockColorType type) {
     blockColorType = type;
     if (blockType == BlockType::Normal) RefreshSprite();

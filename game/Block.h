@@ -51,6 +51,8 @@ public:
     // Tint of the whole block (white: as baked).
     void SetColor(engine::Color c);
     engine::BlockLook look() const { return look_; }
+    // Redraws the blocks in play after the profile's colour patterns changed.
+    static void RefreshAllSprites();
 
 protected:
     void Awake() override;
