@@ -175,6 +175,7 @@ void Set(const json& cmd) {
     auto newUser = cmd.contains("user") ? script::Patched(user, cmd["user"], "user") : user;
     save = std::move(newSave);
     user = std::move(newUser);
+    game::Block::RefreshAllSprites();
 }
 
 void Screenshot(const json& cmd) {

@@ -110,6 +110,7 @@ struct Cli {
         app.add_option("--scene", scene, "the scene the start-up loads (game: past the menu, for tests and scripts)")
             ->type_name("menu|game")
             ->check(CLI::IsMember({"menu", "game"}).description(""));
+        app.add_flag("--patterns", o.patterns, "a glyph on each block colour (colour-blind play), stored in the profile");
         editionOption = app.add_option("--edition", edition, "cash-reward or plain edition, over the host data")
                             ->type_name("reward|plain")
                             ->check(CLI::IsMember({"reward", "plain"}).description(""))

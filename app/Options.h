@@ -25,6 +25,7 @@ struct Options {
     bool fps = false;  // frame-rate read-out
     std::string language;  // "zh" or "en"; parsing fills in the system's when --lang is not given
     int firstScene = 0;    // --scene: the build index the start-up loads
+    bool patterns = false;  // --patterns: turns the profile's colour patterns on
     std::optional<bool> redVersion;  // --edition: overrides the host data's "kIsRedVersion"
     bool simHost = true;             // --host sim; none installs no host
     std::string serviceUrl;          // --service: the simulated host's game service; empty: in-process

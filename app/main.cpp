@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         options->serviceUrl.empty() ? EmbeddedAccountServiceUrl() : options->serviceUrl + "/account";
     TamoFramework::TimeManager::Instance()->Init();
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
+    if (options->patterns) game::UserGameDataManager::Instance()->data.colourPatterns = true;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene(options->firstScene));
     int status = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "framework/res/PoolManager.h"
 #include "game/Square.h"
+#include "game/UserGameDataManager.h"
 
 namespace game {
 
@@ -17,11 +18,14 @@ void Block::Awake() { spRenderer = gameObject()->GetComponentInChildren<engine::
 void Block::OnEnable() { Down(); }
 
 void Block::RefreshSprite() {
-    const int color = static_cast<int>(blockColorType);
-    if (!spRenderer || (color == shownColor_ && look_ == shownLook_)) return;
-    spRenderer->SetSprite(engine::Sprites::Block(color, look_));
-    shownColor_ = color;
-    shownLook_ = look_;
+    if (!spRenderer) return;
+    const bool patterned = UserGameDataManager::Instance()->data.colourPatterns;
+    engine::SpritePtr sprite = engine::Sprites::Block(static_cast<int>(blockColorType), look_, patterned);
+    if (sprite != spRenderer->sprite()) spRenderer->SetSprite(std::move(sprite));
+}
+
+void Block::RefreshAllSprites() {
+    for (Block* b : engine::FindObjectsOfType<Block>()) b->RefreshSprite();
 }
 
 void Block::SetCubeColor(BlockColorType type) {

@@ -51,6 +51,8 @@ public:
     // Tint of the whole block (white: as baked).
     void SetColor(engine::Color c);
     engine::BlockLook look() const { return look_; }
+    // Redraws the blocks in play after the profile's colour patterns changed.
+    static void RefreshAllSprites();
 
 protected:
     void Awake() override;
@@ -59,9 +61,6 @@ protected:
 private:
     void RefreshSprite();
     engine::BlockLook look_ = engine::BlockLook::Normal;
-    // What the renderer shows now: drag frames recolour many blocks, mostly to what they already show.
-    int shownColor_ = -1;
-    engine::BlockLook shownLook_ = engine::BlockLook::Normal;
 };
 
 }  // namespace game

@@ -37,11 +37,12 @@ struct UserGameData : TamoFramework::DataBase {
     TamoFramework::DateTime onlineRedPackTimeEnd;
     TamoFramework::DateTime videoForRefreshTimeEnd;
     bool isComment = false;
+    bool colourPatterns = false;  // each block colour carries its own glyph, for colour-blind play
 
     BP_RECORD(UserGameData, 1, playerId, operationHabit, courseFlags, tutorialStep, isAgreePrivacy, loginDay,
               videoNum, gameCount, refreshItemCnt, isOpenRank, isOpenBestRank, isResetWeeklyRank, preRank,
               rankHistory, withdrawRecord, onlineRedPackCount, refreshVideoLimit, onlineRedPackTimeEnd,
-              videoForRefreshTimeEnd, isComment)
+              videoForRefreshTimeEnd, isComment, colourPatterns)
 };
 
 }  // namespace game

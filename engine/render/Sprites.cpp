@@ -112,6 +112,52 @@ PixelImage BlockImage(Color base, bool rim) {
     return c.img;
 }
 
+// Distance from p to the segment ab.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const float t = len2 > 0 ? Mathf::Clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0.f;
+    const float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// One stroke of a pattern in block texture pixels: a thick segment, or a ring of that radius around it.
+struct Stroke {
+    float ax, ay, bx, by, halfWidth, ring = 0;
+    float Distance(float px, float py) const {
+        return std::fabs(SegmentDistance(px, py, ax, ay, bx, by) - ring) - halfWidth;
+    }
+};
+
+// The colour-blind glyph of each colour, strokes about a tenth of the block wide so they still read at
+// the tray's smallest size: stripes, dots, cross, ring, chevron.
+const std::vector<Stroke>& PatternStrokes(int colorIndex) {
+    static const std::array<std::vector<Stroke>, Sprites::kBlockColors> patterns = {{
+        {{18, 24, 82, 24, 5}, {18, 46, 82, 46, 5}, {18, 68, 82, 68, 5}},
+        {{31, 27, 31, 27, 9}, {69, 27, 69, 27, 9}, {31, 65, 31, 65, 9}, {69, 65, 69, 65, 9}},
+        {{50, 16, 50, 76, 6}, {20, 46, 80, 46, 6}},
+        {{50, 46, 50, 46, 5, 23}},
+        {{20, 64, 50, 30, 6}, {50, 30, 80, 64, 6}},
+    }};
+    return patterns[static_cast<std::size_t>(colorIndex)];
+}
+
+// The block image darkened along the colour's glyph, kept inside the face's rounded outline.
+PixelImage Patterned(PixelImage block, int colorIndex) {
+    Canvas c(0, 0);
+    c.img = std::move(block);
+    const Color mark = Color::black().WithAlpha(0.45f);
+    const float n = static_cast<float>(Sprites::kBlockPixels);
+    for (int y = 0; y < c.img.height; ++y)
+        for (int x = 0; x < c.img.width; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            float d = 1e9f;
+            for (const Stroke& s : PatternStrokes(colorIndex)) d = std::min(d, s.Distance(px, py));
+            const float inside = RoundedCoverage(px, py, 7, 7, n - 7, n - 16, 10);
+            c.Blend(x, y, mark, Mathf::Clamp01(0.5f - d) * inside);
+        }
+    return c.img;
+}
+
 PixelImage Filled(int w, int h, float inset, float radius, Color fill) {
     Canvas c(w, h);
     c.RoundedRect(inset, inset, w - inset, h - inset, radius, [&](float) { return fill; });
@@ -154,7 +200,7 @@ PixelImage CircleImage(int d) {
 struct Library {
     std::map<std::string, SpritePtr, std::less<>> byName;
     // Block looks by colour and look, filled on first use: drag frames ask for them by the dozen.
-    std::array<std::array<SpritePtr, 3>, Sprites::kBlockColors> blocks{};
+    std::array<std::array<std::array<SpritePtr, 2>, 3>, Sprites::kBlockColors> blocks{};
     std::set<std::string, std::less<>> missingLogged;
     bool built = false;
 };
@@ -186,8 +232,11 @@ void Build() {
     for (int i = 0; i < Sprites::kBlockColors; ++i) {
         Color base = Color::Hex(kColorHex[i]);
         std::string n = std::string("block_") + kColorNames[i];
-        Add(n, BlockImage(base, false));
-        Add(n + "_bright", BlockImage(Mix(base, Color::white(), 0.35f), true));
+        PixelImage normal = BlockImage(base, false), bright = BlockImage(Mix(base, Color::white(), 0.35f), true);
+        Add(n + "_patterned", Patterned(normal, i));
+        Add(n + "_bright_patterned", Patterned(bright, i));
+        Add(n, std::move(normal));
+        Add(n + "_bright", std::move(bright));
         lib.byName[n + "_gray"] = graySprite;  // the gray material is one colour for every block
     }
     const int n = Sprites::kBlockPixels;
@@ -211,13 +260,15 @@ SpritePtr Sprites::Get(std::string_view name) {
     return nullptr;
 }
 
-SpritePtr Sprites::Block(int colorIndex, BlockLook look) {
+SpritePtr Sprites::Block(int colorIndex, BlockLook look, bool patterned) {
     if (colorIndex < 0 || colorIndex >= kBlockColors) return nullptr;
-    SpritePtr& cached = Lib().blocks[static_cast<std::size_t>(colorIndex)][static_cast<std::size_t>(look)];
+    SpritePtr& cached =
+        Lib().blocks[static_cast<std::size_t>(colorIndex)][static_cast<std::size_t>(look)][patterned ? 1 : 0];
     if (!cached) {
         std::string n = std::string("block_") + kColorNames[colorIndex];
         if (look == BlockLook::Gray) n += "_gray";
         if (look == BlockLook::Bright) n += "_bright";
+        if (patterned && look != BlockLook::Gray) n += "_patterned";
         cached = Get(n);
     }
     return cached;

@@ -19,7 +19,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
+#include "engine/render/Sprites.h"
 #include "engine/store/SaveFile.h"
+#include "game/Block.h"
 #include "game/GameManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/account_service/VelDataManager.h"
@@ -165,6 +167,20 @@ TEST_F(Script, TapReachesAnInterfaceElementByName) {
                     {{"do", "dump"}}});
     ASSERT_EQ(out.size(), 1u) << out.front().dump();
     EXPECT_EQ(out[0]["user"]["operationHabit"], 1);
+}
+
+// Blocks already in play take the colour patterns a `set` turns on, not only those dealt after it.
+TEST_F(Script, SettingColourPatternsRedrawsTheBlocksInPlay) {
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "setboard"}, {"board", Board({0, 9, 18}, 3)}},
+                    {{"do", "frames"}, {"n", 2}},
+                    {{"do", "set"}, {"user", {{"colourPatterns", true}}}}});
+    EXPECT_TRUE(out.empty()) << out.front().dump();
+    const auto blocks = engine::FindObjectsOfType<game::Block>();
+    ASSERT_GE(blocks.size(), 3u);
+    for (game::Block* b : blocks)
+        EXPECT_EQ(b->spRenderer->sprite(),
+                  engine::Sprites::Block(static_cast<int>(b->blockColorType), b->look(), true)) << b->spRenderer->sprite()->name;
 }
 
 TEST_F(Script, EachBadCommandIsOneErrorLineThatChangesNothing) {

@@ -110,7 +110,7 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
     EXPECT_EQ(game.Wait(), 0);
     for (const char* flag : {"--headless", "--screenshot PATH=none", "--font PATH=fontconfig", "--size WxH=450x800", "--safe-area TOP,BOTTOM=none",
                              "--seed UINT=random", "--data-dir DIR=$XDG_DATA_HOME/blockpuzzle", "--frames N=until quit",
-                             "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps",
+                             "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps", "--patterns",
                              "--edition reward|plain=host.json", "--host sim|none=sim", "--lang zh|en=the system's, else zh",
                              "--scene menu|game=menu",
                              "--service URL=in-process", "--renderer auto|gpu|software=auto", "--help"})
@@ -167,15 +167,35 @@ TEST(Flags, HeadlessSizeIsTheScreenSize) {
     std::filesystem::remove_all(dir);
 }
 
+// A headless run reading its script from standard input, its data directory emptied first.
+std::vector<std::string> FreshScriptRun(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return {"--headless", "--data-dir", dir.string(), "--time-url", "", "--scene", "game", "--script", "-"};
+}
+
+// --patterns turns the profile's colour patterns on for the run; without it the stored setting stands.
+TEST(Flags, PatternsSetsTheProfileSetting) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-patterns-" + std::to_string(::getpid()));
+    for (bool patterns : {false, true}) {
+        std::vector<std::string> args = FreshScriptRun(dir);
+        if (patterns) args.emplace_back("--patterns");
+        Game game(args);
+        game.Send(R"({"do":"dump"})");
+        game.CloseInput();
+        const json dump = json::parse(game.ReadLine());
+        EXPECT_EQ(game.Wait(), 0);
+        EXPECT_EQ(dump["user"]["colourPatterns"], patterns);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The default run has the simulated host, which writes what the game tracks and runs the game service
 // in-process; --host none has none of it, and the host command is then an error.
 TEST(Flags, HostNoneRunsWithoutTheSimulatedHost) {
     const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-host-" + std::to_string(::getpid()));
     for (bool none : {false, true}) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--time-url", "", "--scene", "game",
-                                      "--script", "-"};
+        std::vector<std::string> args = FreshScriptRun(dir);
         if (none) args.insert(args.end(), {"--host", "none"});
         Game game(args);
         game.Send(R"({"do":"frames","n":2})");

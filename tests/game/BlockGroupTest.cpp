@@ -88,5 +88,25 @@ TEST(BlockColours, EachColourValueDrawsTheSpriteOfItsName) {
         EXPECT_EQ(engine::Sprites::Block(static_cast<int>(color)), engine::Sprites::Get("block_" + std::string(name))) << name;
 }
 
+// The profile's colour patterns reach every block the player sees: the board, the tray and the line
+// preview's recoloured blocks.
+TEST_F(BlockGroupTest, ColourPatternsDrawTheGlyphOnBoardTrayAndPreviewBlocks) {
+    UserGameDataManager::Instance()->data.colourPatterns = true;
+    std::vector<int> cells;
+    FillRow(cells, 0, 7);
+    BoardOf(cells);
+    Tray({1});
+    auto shows = [](Block* b, BlockColorType color, engine::BlockLook look) {
+        return b->spRenderer->sprite() == engine::Sprites::Block(static_cast<int>(color), look, true);
+    };
+    Block* boardBlock = field().GetSquares()[0]->block.get();
+    ASSERT_NE(boardBlock, nullptr);
+    EXPECT_TRUE(shows(boardBlock, BlockColorType::blue, engine::BlockLook::Normal));
+    EXPECT_TRUE(shows(Group(0)->cubes[0], BlockColorType::orange, engine::BlockLook::Normal));
+    Hover(Group(0), 0, 7);
+    EXPECT_TRUE(shows(boardBlock, BlockColorType::orange, engine::BlockLook::Bright));
+    engine::Input::InjectPointerUp();
+}
+
 }  // namespace
 }  // namespace game_test

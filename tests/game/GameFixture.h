@@ -108,6 +108,12 @@ protected:
     // square (row, col) (the lift above the finger depends on the habit, so the aim is corrected every
     // frame), release.
     static void Drag(BlockGroup* g, int row, int col) {
+        Hover(g, row, col);
+        engine::Input::InjectPointerUp();
+        Frame();
+    }
+    // Drag without the release: the group stays over its landing, the line preview showing.
+    static void Hover(BlockGroup* g, int row, int col) {
         engine::Camera* cam = engine::Camera::main();
         engine::Ref<BlockGroup> alive = g;
         auto screen = [cam](engine::Vec3 world) {
@@ -123,8 +129,6 @@ protected:
             engine::Input::InjectPointerMove(screen(square - cell));
             Frame();
         }
-        engine::Input::InjectPointerUp();
-        Frame();
     }
     static int Filled() {
         int n = 0;
