@@ -26,6 +26,8 @@
 #include "game/UserGameDataManager.h"
 #include "net/account_service/VelDataManager.h"
 #include "net/game_service/CpRequestLog.h"
+#include "net/game_service/CpDataManager.h"
+#include "screens/GameUIManager.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformHelper.h"
 #include "platform/PlatformManager.h"
@@ -582,6 +584,11 @@ TEST_F(HostScript, TheWithdrawPagePaysTheTierAndTheGameGetsTheNewBalance) {
     }
     EXPECT_EQ(balances, std::vector<float>{0.7f});
     EXPECT_EQ(InstalledSimHost()->overlays().Describe()["overlay"]["result"], "提现成功");
+    // The HUD shows the balance the service left, as the host sent it.
+    engine::Loop::Frame(1.f / 60);
+    ASSERT_NE(game::GameUIManager::inst.get(), nullptr);
+    EXPECT_EQ(game::GameUIManager::inst->txtCash->text(), "0.7");  // drawn, if hidden in this edition
+    EXPECT_FLOAT_EQ(game::CpDataManager::Instance()->data.game.totalCash, 0.7f);
 }
 
 // A data directory the game may read but not write (as root, the child runs as an unprivileged user):
