@@ -48,6 +48,8 @@ std::string Bounded(const std::string& line) {
     return cmd.dump();
 }
 
+}  // namespace
+
 void StartFreshGame() {
     const fs::path& dir = Scratch();  // before the store and the host are made
     engine::ResetWorld();  // also closes the store, so its file can go
@@ -63,8 +65,6 @@ void StartFreshGame() {
     InstallSimHost(dir.string(), std::nullopt);
     engine::SceneManager::RunScene(LaunchScene());
 }
-
-}  // namespace
 
 void RunOnFreshGame(std::string_view script) {
     std::istringstream lines{std::string(script)};
