@@ -10,7 +10,6 @@
 #include "app/Automation.h"
 #include "app/ScriptFields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reset.h"
 #include "framework/audio/AudioClipSetting.h"
 #include "framework/audio/AudioDB.h"
 #include "framework/settings/ConstantSetting.h"
@@ -158,8 +157,7 @@ void ReadHostMessage(std::string_view text) {
     StartFreshGame();
     game::AppInit::InitApp();  // as the game manager does: the platform and ad objects take messages from now on
     for (const auto& message : kMessages) engine::SendMessage(message.first, message.second, copy);
-    // Ends the host with the input, so no allocation of its worker thread is under way at the leak check.
-    engine::ResetWorld();
+    EndFreshGame();
 }
 
 void ReadServiceRequest(std::string_view text) {

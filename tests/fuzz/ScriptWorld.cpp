@@ -66,6 +66,8 @@ void StartFreshGame() {
     engine::SceneManager::RunScene(LaunchScene());
 }
 
+void EndFreshGame() { engine::ResetWorld(); }
+
 void RunOnFreshGame(std::string_view script) {
     std::istringstream lines{std::string(script)};
     std::stringstream bounded, out;
@@ -73,6 +75,7 @@ void RunOnFreshGame(std::string_view script) {
     for (std::string line; count < kMaxScriptLines && std::getline(lines, line); ++count) bounded << Bounded(line) << '\n';
     StartFreshGame();
     RunScript(bounded, out);
+    EndFreshGame();
 }
 
 }  // namespace fuzz
