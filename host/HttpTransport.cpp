@@ -9,37 +9,39 @@
 namespace host {
 
 namespace {
-struct Exchange {
-    int status = 0;     // 0: no answer
-    std::string error;  // why there was none
-    std::string body;
-};
-
 // The answer's own words when it has them (the server's error bodies carry a "msg").
-std::string MessageOf(const Exchange& ex) {
+std::string MessageOf(int status, const std::string& body) {
     base::JsonReader reader("service answer");
-    std::string msg = "the service answered " + std::to_string(ex.status);
-    if (const auto* root = reader.Root(std::string_view(ex.body))) reader.Field(*root, "msg", msg, "");
+    std::string msg = "the service answered " + std::to_string(status);
+    if (const auto* root = reader.Root(std::string_view(body))) reader.Field(*root, "msg", msg, "");
     return msg;
 }
+}  // namespace
 
-ServiceReply ReadAnswer(const Exchange& ex) {
-    if (ex.status == 0) return TransportError{0, "the service cannot be reached"};
-    if (ex.status != 200) return TransportError{ex.status, MessageOf(ex)};
+ServiceReply ReadServiceAnswer(int status, const std::string& body) {
+    if (status == 0) return TransportError{0, "the service cannot be reached"};
+    if (status != 200) return TransportError{status, MessageOf(status, body)};
     base::JsonReader reader("service answer");
     service::Answer answer;
-    const auto* root = reader.Root(std::string_view(ex.body));
+    const auto* root = reader.Root(std::string_view(body));
     if (root) {
         reader.Field(*root, "status", answer.status, "");
         reader.Field(*root, "msg", answer.msg, "");
         if (const auto* data = reader.Object(*root, "data", "")) answer.data = *data;
     }
     if (!reader.ok() || !root || !root->contains("status")) {
-        engine::LogF("host: {} ({} bytes)", reader.ok() ? "service answer without a status" : reader.error(), ex.body.size());
+        engine::LogF("host: {} ({} bytes)", reader.ok() ? "service answer without a status" : reader.error(), body.size());
         return TransportError{200, "the service sent no answer"};
     }
     return answer;
 }
+
+namespace {
+struct Exchange {
+    int status = 0;     // 0: no answer
+    std::string error;  // why there was none
+    std::string body;
+};
 
 class HttpTransport : public ServiceTransport {
 public:
@@ -49,7 +51,8 @@ public:
     std::optional<TransportError> Login(const std::string& deviceId) override {
         deviceId_ = deviceId;
         token_.clear();
-        const ServiceReply reply = ReadAnswer(Post("/api/login", nlohmann::json{{"deviceId", deviceId}}.dump(), ""));
+        const Exchange ex = Post("/api/login", nlohmann::json{{"deviceId", deviceId}}.dump(), "");
+        const ServiceReply reply = ReadServiceAnswer(ex.status, ex.body);
         if (const auto* error = std::get_if<TransportError>(&reply)) return *error;
         const auto& answer = std::get<service::Answer>(reply);
         if (const auto token = answer.data.find("token"); answer.status == 0 && token != answer.data.end() && token->is_string())
@@ -65,7 +68,7 @@ public:
         Exchange ex = Post(path, body, idempotencyKey);
         // A restarted service has forgotten the session: log in again and repeat the call with its own key.
         if (ex.status == 401 && !Login(deviceId_)) ex = Post(path, body, idempotencyKey);
-        return ReadAnswer(ex);
+        return ReadServiceAnswer(ex.status, ex.body);
     }
 
 private:

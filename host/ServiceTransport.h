@@ -21,6 +21,9 @@ struct TransportError {
 };
 using ServiceReply = std::variant<service::Answer, TransportError>;
 
+// An HTTP answer of the service (status 0: none arrived) as the reply it carries.
+ServiceReply ReadServiceAnswer(int status, const std::string& body);
+
 class ServiceTransport {
 public:
     virtual ~ServiceTransport() = default;

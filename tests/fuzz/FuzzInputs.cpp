@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/Automation.h"
 #include "app/ScriptFields.h"
+#include "engine/core/GameObject.h"
 #include "framework/audio/AudioClipSetting.h"
 #include "framework/audio/AudioDB.h"
 #include "framework/settings/ConstantSetting.h"
@@ -14,11 +17,20 @@
 #include "game/GameSaveData.h"
 #include "game/SettingsAssets.h"
 #include "game/UserGameData.h"
+#include "host/HostData.h"
+#include "host/ServiceTransport.h"
+#include "leaderboards/RankDataResponse.h"
 #include "net/account_service/VelDataHelper.h"
 #include "net/account_service/VelServerSetting.h"
 #include "net/account_service/VelUserData.h"
 #include "net/game_service/CpUserData.h"
+#include "net/game_service/GameInfoResponse.h"
+#include "net/game_service/PlayerResponses.h"
+#include "net/game_service/RedResponses.h"
+#include "platform/PlatformManager.h"
 #include "rewards/RedEnvelopeConfigService.h"
+#include "service/Economy.h"
+#include "service/GameService.h"
 #include "tests/fuzz/ScriptWorld.h"
 
 namespace fuzz {
@@ -39,6 +51,12 @@ template <class... T>
 void AsSettings(std::string_view text) {
     const std::string copy(text);
     (TamoFramework::ResManager::ParseSettings<T>(copy, "fuzz"), ...);
+}
+
+template <class... Response>
+void AsAnswers(const std::string& text) {
+    std::string why;
+    (Response{}.ReadAnswer(text, why), ...);
 }
 
 template <class T>
@@ -109,6 +127,57 @@ void ReadAccountAnswer(std::string_view text) {
         VelDataHelper::MakeRankWithdrawRecords(j);
         VelDataHelper::MakeRankRewardDatas(j);
     }
+}
+
+void ReadGameAnswer(std::string_view text) {
+    const std::string copy(text);
+    AsAnswers<game::GameInfoResponse, game::CrushRedResponse, game::CrushRedMoneyResponse,
+              game::NewPlayerGetRedResponse, game::NewPlayerDoubleRedResponse, game::OnlineRedResponse,
+              game::StartRedResponse, game::UploadScoreResponse, game::ClearUserResponse,
+              game::AlipayRtaUserResponse, game::AlipayRtaUserRewardResponse>(copy);
+    game::RankDataResponse::Parse(copy);
+}
+
+void ReadHostData(std::string_view text) {
+    const std::string copy(text);
+    host::ParseHostData(copy);
+    for (int status : {200, 500}) host::ReadServiceAnswer(status, copy);
+}
+
+void ReadHostMessage(std::string_view text) {
+    static constexpr std::pair<const char*, const char*> kMessages[] = {
+        {"PlatformManager", "OnLogin"},          {"PlatformManager", "OnUpdateData"},
+        {"PlatformManager", "OnLaunchFromGameCenter"}, {"PlatformManager", "OnWithdrawSuccess"},
+        {"PlatformManager", "OnBillingSuccess"}, {"PlatformManager", "OnBillingFailed"},
+        {"AdManager", "OnAdLoadStart"},          {"AdManager", "OnAdLoadSuccess"},
+        {"AdManager", "OnAdLoadFailed"},         {"AdManager", "OnAdShow"},
+        {"AdManager", "OnAdShowEnd"},            {"AdManager", "OnAdClose"},
+        {"AdManager", "OnAdClick"}};
+    const std::string copy(text);
+    StartFreshGame();
+    game::AppInit::InitApp();  // as the game manager does: the platform and ad objects take messages from now on
+    for (const auto& message : kMessages) engine::SendMessage(message.first, message.second, copy);
+    EndFreshGame();
+}
+
+void ReadServiceRequest(std::string_view text) {
+    static constexpr const char* kMethods[] = {
+        "getGameData",         "getUserInfo",           "requestAlipayRtaUser", "requestAlipayRtaUserReward",
+        "requestBindAlipay",   "requestCrushRed",       "requestCrushRedMoney", "requestGameInfo",
+        "requestNuserDoubleRed", "requestNuserGetRed",  "requestOnlineRed",     "requestRankData",
+        "requestStartRed",     "requestUploadScore",    "signIn",               "requestClearUser"};
+    const std::string copy(text);
+    const auto quiet = [](const std::string&) {};
+    service::ParseEconomy(copy, quiet);
+    const json args = json::parse(copy, nullptr, false);
+    if (args.is_discarded()) return;
+    service::Options options;
+    options.dbPath = ":memory:";  // nothing on disk; each input starts on an empty store
+    options.clockMillis = [] { return std::int64_t{1'750'000'000'000}; };
+    options.log = quiet;
+    service::GameService game(std::move(options));
+    const std::string uid = game.Login("fuzz");
+    for (const char* method : kMethods) game.Handle(uid, method, args, method);  // a grant needs its key
 }
 
 }  // namespace fuzz

@@ -18,12 +18,22 @@ void ReadDate(std::string_view text);
 // An account-service answer through each of its parsers, whole and member by member.
 void ReadAccountAnswer(std::string_view text);
 
+// A game-service answer through each answer handler's reader and the leaderboard parser.
+void ReadGameAnswer(std::string_view text);
+// A host.json text, and an HTTP answer of the service as the host reads it.
+void ReadHostData(std::string_view text);
+// A host message to the platform and the ad objects of a fresh game, by each of their message names.
+void ReadHostMessage(std::string_view text);
+// A service economy file, and a request's arguments through every request handler of the service.
+void ReadServiceRequest(std::string_view text);
+
 struct Target {
     const char* name;  // its corpus folder: tests/fuzz/corpus/<name>
     void (*read)(std::string_view);
 };
 inline constexpr Target kTargets[] = {
     {"script", ReadScript}, {"records", ReadRecord},       {"settings", ReadSettings},
-    {"dates", ReadDate},    {"account", ReadAccountAnswer}};
+    {"dates", ReadDate},    {"account", ReadAccountAnswer}, {"gameservice", ReadGameAnswer},
+    {"hostdata", ReadHostData}, {"hostmessages", ReadHostMessage}, {"service", ReadServiceRequest}};
 
 }  // namespace fuzz

@@ -48,6 +48,8 @@ std::string Bounded(const std::string& line) {
     return cmd.dump();
 }
 
+}  // namespace
+
 void StartFreshGame() {
     const fs::path& dir = Scratch();  // before the store and the host are made
     engine::ResetWorld();  // also closes the store, so its file can go
@@ -64,7 +66,7 @@ void StartFreshGame() {
     engine::SceneManager::RunScene(LaunchScene(kGameScene));
 }
 
-}  // namespace
+void EndFreshGame() { engine::ResetWorld(); }
 
 void RunOnFreshGame(std::string_view script) {
     std::istringstream lines{std::string(script)};
@@ -73,6 +75,7 @@ void RunOnFreshGame(std::string_view script) {
     for (std::string line; count < kMaxScriptLines && std::getline(lines, line); ++count) bounded << Bounded(line) << '\n';
     StartFreshGame();
     RunScript(bounded, out);
+    EndFreshGame();
 }
 
 }  // namespace fuzz
