@@ -18,6 +18,7 @@
 #include "game/GameScene.h"
 #include "game/GameTemplates.h"
 #include "game/SettingsAssets.h"
+#include "game/UserGameDataManager.h"
 
 namespace bench {
 
@@ -27,11 +28,17 @@ inline void StartGameScene(const std::string& dataDirName, int settleFrames) {
     engine::ResetWorld();
     engine::Screen::Reset();
     engine::RenderSystem::Install(engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height()));
+    // A fresh player past the tutorial each run, as in a normal game (the tutorial's finger would keep the
+    // scene moving).
     auto dir = std::filesystem::temp_directory_path() / dataDirName;
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::DataDir::Set(dir.string());
     game::RegisterSettingsAssets();
     game::RegisterGameTemplates();
+    game::UserGameData& user = game::UserGameDataManager::Instance()->data;
+    user.courseFlags = {0, 1};
+    user.tutorialStep = 1;
     engine::SceneManager::RunScene(game::GameScene());
     for (int i = 0; i < settleFrames; ++i) engine::Loop::Frame(1.f / 60);
 }

@@ -1,62 +1,20 @@
-// The game scene at 720 x 1280 on the software renderer with a popup (the drag-habit choice the H key
-// opens): every frame of its first open, and a frame with it shown against the same frame without it.
+// The game scene at 720 x 1280 on the software renderer with a popup (the drag-habit choice the settings
+// open): every frame of its first open, and a frame with it shown against the same frame without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
 
-#include "engine/core/Loop.h"
-#include "engine/core/Reset.h"
-#include "engine/core/SceneManager.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
-#include "engine/store/DataDir.h"
+#include "bench/GameSceneBench.h"
 #include "framework/popup/PopupManager.h"
-#include "game/GameScene.h"
-#include "game/GameTemplates.h"
 #include "game/HabitChoose.h"
-#include "game/SettingsAssets.h"
 
 namespace {
-
-[[maybe_unused]] const bool dummyDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
-void StartGame() {
-    engine::ResetWorld();
-    engine::Screen::Reset();
-    engine::RenderSystem::Install(engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height()));
-    auto dir = std::filesystem::temp_directory_path() / "bp-popup-bench";
-    std::filesystem::create_directories(dir);
-    engine::DataDir::Set(dir.string());
-    game::RegisterSettingsAssets();
-    game::RegisterGameTemplates();
-    engine::SceneManager::RunScene(game::GameScene());
-    for (int i = 0; i < 10; ++i) engine::Loop::Frame(1.f / 60);
-}
-
-void Stop() {
-    engine::ResetWorld();
-    engine::RenderSystem::Shutdown();
-}
 
 double FrameMicros() {
     auto t0 = std::chrono::steady_clock::now();
     engine::Loop::Frame(1.f / 60);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double MedianFrameMicros(int frames) {
-    std::vector<double> t;
-    for (int i = 0; i < frames; ++i) t.push_back(FrameMicros());
-    std::nth_element(t.begin(), t.begin() + frames / 2, t.end());
-    return t[static_cast<std::size_t>(frames / 2)];
 }
 
 void ShowPopup() { TamoFramework::PopupManager::Instance()->Show<game::HabitChoose>(); }
@@ -65,7 +23,7 @@ void ShowPopup() { TamoFramework::PopupManager::Instance()->Show<game::HabitChoo
 // key or a button opens it: the worst one is the figure (target 4 ms); the frames over 4 ms and over
 // one 60 Hz frame are counted, and the first frame and the worst of the rest given.
 void BM_PopupFirstOpen(benchmark::State& state) {
-    StartGame();
+    bench::StartGameScene("bp-popup-bench", 10);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         ShowPopup();
@@ -86,25 +44,25 @@ void BM_PopupFirstOpen(benchmark::State& state) {
         state.counters["first_ms"] = first / 1e3;
         state.counters["worst_rest_ms"] = rest / 1e3;
     }
-    Stop();
+    bench::StopGameScene();
 }
 BENCHMARK(BM_PopupFirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The frame with the popup open against the frame just before it opened (the reference); target 1.5.
 void BM_PopupShownFrame(benchmark::State& state) {
-    StartGame();
-    const double without = MedianFrameMicros(120);
+    bench::StartGameScene("bp-popup-bench", 10);
+    const double without = bench::MedianFrameMicros(120);
     ShowPopup();
     for (int i = 0; i < 60; ++i) engine::Loop::Frame(1.f / 60);  // the open animation is over
     double with = 0;
     for (auto _ : state) {
-        with = MedianFrameMicros(120);
+        with = bench::MedianFrameMicros(120);
         state.SetIterationTime(with / 1e6);
     }
     state.counters["without_us"] = without;
     state.counters["with_us"] = with;
     state.counters["ratio"] = with / without;
-    Stop();
+    bench::StopGameScene();
 }
 BENCHMARK(BM_PopupShownFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
