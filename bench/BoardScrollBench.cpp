@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/GameSceneBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Reset.h"
@@ -67,21 +68,9 @@ double MedianFrameMicros(int frames, Step step) {
 }
 
 game::WeeklyLeaderboard* OpenWeeklyBoard() {
-    engine::ResetWorld();
     engine::LogSink::SetQuiet(true);
-    engine::Screen::Reset();
-    engine::RenderSystem::Install(engine::MakeOffscreenRenderer(engine::Screen::width(), engine::Screen::height()));
-    auto dir = std::filesystem::temp_directory_path() / "bp-board-scroll-bench";
-    std::filesystem::create_directories(dir);
-    engine::DataDir::Set(dir.string());
-    game::RegisterSettingsAssets();
-    game::RegisterGameTemplates();
-    game::UserGameData& user = game::UserGameDataManager::Instance()->data;
-    user.courseFlags = {0, 1};
-    user.tutorialStep = 1;
-    user.isOpenRank = true;  // no rules popup over the board
-    engine::SceneManager::RunScene(game::GameScene());
-    for (int i = 0; i < 10; ++i) engine::Loop::Frame(1.f / 60);
+    // No rules popup over the board.
+    bench::StartGameScene("bp-board-scroll-bench", 10, [](game::UserGameData& user) { user.isOpenRank = true; });
     game::RankDataResponse::Parse(Answer());
     auto* panel = TamoFramework::PopupManager::Instance()->Show<game::RankPanel>();
     for (int i = 0; i < 10; ++i) engine::Loop::Frame(1.f / 60);
@@ -110,8 +99,7 @@ void BM_BoardScroll(benchmark::State& state) {
     state.counters["scroll_us"] = scrolling;
     state.counters["ratio"] = scrolling / still;
     state.counters["rows_built"] = static_cast<double>(built);
-    engine::ResetWorld();
-    engine::RenderSystem::Shutdown();
+    bench::StopGameScene();
 }
 BENCHMARK(BM_BoardScroll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 

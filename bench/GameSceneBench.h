@@ -22,7 +22,9 @@
 
 namespace bench {
 
-inline void StartGameScene(const std::string& dataDirName, int settleFrames) {
+// `profile` may change the fresh player before the scene starts.
+inline void StartGameScene(const std::string& dataDirName, int settleFrames,
+                           const std::function<void(game::UserGameData&)>& profile = {}) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::ResetWorld();
@@ -39,6 +41,7 @@ inline void StartGameScene(const std::string& dataDirName, int settleFrames) {
     game::UserGameData& user = game::UserGameDataManager::Instance()->data;
     user.courseFlags = {0, 1};
     user.tutorialStep = 1;
+    if (profile) profile(user);
     engine::SceneManager::RunScene(game::GameScene());
     for (int i = 0; i < settleFrames; ++i) engine::Loop::Frame(1.f / 60);
 }
