@@ -607,7 +607,9 @@ int GameDiskFull(const std::string& game, const fs::path& dir) {
     } catch (const Failure& f) {
         error = f.what;
     }
-    umount(dir.c_str());
+    // Detached, not waited for: a child's last open file may outlive it a moment, and a busy mount
+    // would be left behind in the build folder.
+    umount2(dir.c_str(), MNT_DETACH);
     if (!error.empty()) {
         std::fprintf(stderr, "disk-full run of the game: %s\n", error.c_str());
         return 1;

@@ -181,7 +181,9 @@ int DiskFull(const std::string& writer, const fs::path& dir) {
             std::printf("disk full after batch %lld: kept, read back after a restart, saving resumed with space\n",
                         static_cast<long long>(full.committed));
     }
-    umount(dir.c_str());
+    // Detached, not waited for: a child's last open file may outlive it a moment, and a busy mount
+    // would be left behind in the build folder.
+    umount2(dir.c_str(), MNT_DETACH);
     if (!error.empty()) {
         std::fprintf(stderr, "disk-full run: %s\n", error.c_str());
         return 1;
