@@ -11,6 +11,10 @@
 
 namespace host_test {
 
+// The host classes the game calls: its request object and its platform helper.
+inline const std::string kRequestClass = "com.veltro.network.GameRequest";
+inline const std::string kPlatformClass = "com.veltro.helper.PlatformHelper";
+
 struct RequestProbe : bridge::RequestCallback {
     struct Outcome {
         std::thread::id thread;

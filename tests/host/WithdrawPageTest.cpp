@@ -17,8 +17,8 @@ namespace {
 using host::SimHost;
 using host_test::RequestProbe;
 using nlohmann::json;
-const std::string kRequestClass = "com.veltro.network.GameRequest";
-const std::string kPlatformClass = "com.veltro.helper.PlatformHelper";
+using host_test::kPlatformClass;
+using host_test::kRequestClass;
 
 class WithdrawPageTest : public ::testing::Test {
 protected:
