@@ -11,6 +11,7 @@
 #include "app/Registry.h"
 #include "app/Scenes.h"
 #include "framework/text/TextTable.h"
+#include "framework/ui/FocusNavigator.h"
 #include "app/StdinLines.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     if (!renderer) return 1;  // the backend said why in one line
     engine::RenderSystem::Install(std::move(renderer));
     engine::Input::Install();
+    TamoFramework::FocusNavigator::Install();
     engine::Input::InstallSignalHandlers();
     if (!options->font.empty()) engine::Font::SetDefaultPath(options->font);
 

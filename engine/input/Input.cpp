@@ -121,6 +121,10 @@ bool Input::GetKeyDown(KeyCode k) { return k != KeyCode::None && k != KeyCode::C
 bool Input::GetKey(KeyCode k) { return k != KeyCode::None && k != KeyCode::Count && S().keyHeld[Index(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return k != KeyCode::None && k != KeyCode::Count && S().keyUp[Index(k)]; }
 
+void Input::UseKey(KeyCode k) {
+    if (k != KeyCode::None && k != KeyCode::Count) S().keyDown[Index(k)] = false;
+}
+
 bool Input::OnScreen(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) && p.y < static_cast<float>(Screen::height());
 }
@@ -139,10 +143,10 @@ void Input::InjectPointerUp() {
 void Input::InjectPointerUp(Vec2 p) { Enqueue(EventType::PointerUp, p); }
 void Input::InjectKeyDown(KeyCode k) { Enqueue(EventType::KeyDown, {}, k); }
 void Input::InjectKeyUp(KeyCode k) { Enqueue(EventType::KeyUp, {}, k); }
-void Input::InjectBackKey() {
-    Enqueue(EventType::KeyDown, {}, KeyCode::Escape);
+void Input::InjectKeyTap(KeyCode k) {
+    Enqueue(EventType::KeyDown, {}, k);
     Enqueue(EventType::EndOfFrame);
-    Enqueue(EventType::KeyUp, {}, KeyCode::Escape);
+    Enqueue(EventType::KeyUp, {}, k);
 }
 
 void Input::SetUiHitTest(std::function<bool(Vec2)> hitTest) {

@@ -43,6 +43,9 @@ public:
     static bool GetKeyUp(KeyCode key);
     // Escape or the phone's back key went down this frame.
     static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
+    // The key's press is taken: later readers this frame no longer see it go down (an Escape that
+    // closed a dialog is not also the back key).
+    static void UseKey(KeyCode key);
 
     // Queued for the next input phase.
     static void InjectPointerDown(Vec2 logical);
@@ -51,8 +54,9 @@ public:
     static void InjectPointerUp(Vec2 logical);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
-    // Down in the next frame, up in the one after: a tap of the back key.
-    static void InjectBackKey();
+    // Down in the next frame, up in the one after: a tap of the key.
+    static void InjectKeyTap(KeyCode key);
+    static void InjectBackKey() { InjectKeyTap(KeyCode::Escape); }
 
     // Answers whether a UI element lies under a screen point; such a press never reaches colliders.
     static void SetUiHitTest(std::function<bool(Vec2)> hitTest);
