@@ -11,7 +11,8 @@
 #include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
@@ -68,13 +69,11 @@ struct Walk {
     std::set<GameObject*> seen;
     std::vector<GameObject*> widgets;
     PopupBase* popup = nullptr;  // the last in hierarchy order: a showing popup moves itself last
-    bool dimmed = false;
 
     void Visit(engine::Transform* t) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy() || !seen.insert(go).second) return;
         if (auto* p = go->GetComponent<PopupBase>(); p && p->isActiveAndEnabled()) popup = p;
-        if (auto* img = go->GetComponent<engine::ui::Image>(); img && img->backdrop && img->isActiveAndEnabled()) dimmed = true;
         if (Clickable(go) || Scrollable(go)) widgets.push_back(go);
         for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i));
     }
@@ -83,6 +82,12 @@ struct Walk {
 engine::Rect ScreenRect(GameObject* go) {
     auto* rt = dynamic_cast<engine::ui::RectTransform*>(go->transform());
     return rt ? rt->GetScreenRect() : engine::Rect{};
+}
+
+// The pointer's first hit at that point lies in `go` or below it.
+bool HitsInside(engine::Vec2 point, const GameObject* go) {
+    engine::ui::Graphic* hit = EventSystem::RaycastTop(point);
+    return hit && hit->transform()->IsChildOf(go->transform());
 }
 
 void SortReadingOrder(std::vector<GameObject*>& widgets) {
@@ -94,26 +99,23 @@ void SortReadingOrder(std::vector<GameObject*>& widgets) {
     std::stable_sort(widgets.begin(), widgets.end(), [&](GameObject* a, GameObject* b) { return key(a) < key(b); });
 }
 
+// The keyboard reaches what the pointer reaches: a widget counts when a press on its centre lands on
+// it, so whatever a dim, a dialog or a page of the host covers is left out.
 Scope FindScope() {
-    Scope scope;
     Walk walk;
-    for (engine::ui::Canvas* canvas : engine::ui::Canvas::ByDrawOrderTopFirst()) {
-        const std::size_t before = walk.widgets.size();
-        walk.Visit(canvas->transform());
-        if (walk.popup) {
-            Walk inPopup;
-            inPopup.Visit(walk.popup->transform());
-            scope.widgets = std::move(inPopup.widgets);
-            scope.popup = walk.popup;
-            break;
-        }
-        if (walk.dimmed) {
-            // Only the dimmed canvas's own widgets: the rest lies under the dim.
-            walk.widgets.erase(walk.widgets.begin(), walk.widgets.begin() + static_cast<std::ptrdiff_t>(before));
-            break;
+    for (engine::ui::Canvas* canvas : engine::ui::Canvas::ByDrawOrderTopFirst()) walk.Visit(canvas->transform());
+    Scope scope;
+    std::erase_if(walk.widgets, [](GameObject* go) { return !HitsInside(ScreenRect(go).center(), go); });
+    scope.widgets = std::move(walk.widgets);
+    if (PopupBase* top = walk.popup) {
+        auto inside = [top](GameObject* go) { return go->transform()->IsChildOf(top->transform()); };
+        const engine::Vec2 middle{engine::Screen::width() / 2.f, engine::Screen::height() / 2.f};
+        if (HitsInside(middle, top->gameObject()) || std::any_of(scope.widgets.begin(), scope.widgets.end(), inside)) {
+            // A popup holds the keyboard: nothing outside it is walked to.
+            scope.popup = top;
+            std::erase_if(scope.widgets, [&](GameObject* go) { return !inside(go); });
         }
     }
-    if (!scope.popup) scope.widgets = std::move(walk.widgets);
     SortReadingOrder(scope.widgets);
     return scope;
 }

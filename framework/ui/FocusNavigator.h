@@ -4,12 +4,14 @@
 // board while a group is picked), then to the navigator; a key one of them takes is used up, so the
 // back key's readers do not see it.
 //
-// The navigator finds the interactive widgets of the top screen itself: the top popup's when one is
-// showing, else those of every canvas down to the first one dimmed by a backdrop. Tab, Right and Down
-// move the focus on in reading order, Left and Up back (Up and Down scroll a focused list instead);
-// Enter or Space clicks the focused widget, or a popup's primary button while nothing has the focus;
-// Escape presses a popup's cancel button ("btnCancel", else "btnClose") or closes it. The primary
-// button is the first in reading order that is not the cancel one. A pointer press clears the focus.
+// The navigator finds the interactive widgets itself: those a press on their centre would reach, so
+// nothing under a dim, a dialog or a page of the host; while the pointer reaches the top popup, only
+// its widgets. Tab, Right and Down move the focus on in reading order, Left and Up back (Up and Down
+// scroll a focused list instead); Enter or Space clicks the focused widget, or a popup's primary
+// button while nothing has the focus; Escape presses a popup's cancel button ("btnCancel", else
+// "btnClose") or closes it. The primary button is the first in reading order that is not the cancel
+// one; a popup opened while the keyboard is in use starts with the focus on it. A pointer press
+// clears the focus.
 #include <functional>
 
 #include "engine/input/Input.h"

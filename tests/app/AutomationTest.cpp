@@ -20,6 +20,7 @@
 #include "engine/core/Reset.h"
 #include "engine/store/DataDir.h"
 #include "engine/render/Sprites.h"
+#include "framework/ui/FocusNavigator.h"
 #include "engine/store/SaveFile.h"
 #include "game/Block.h"
 #include "game/GameManager.h"
@@ -398,6 +399,68 @@ TEST_F(MenuScript, BindingGoesThroughTheHostsLoginPageAndStartOpensTheGame) {
     EXPECT_EQ(out[2]["host"]["overlay"], nullptr);
     EXPECT_EQ(out[3]["scene"], kGameScene);
     EXPECT_EQ(out[3]["gameProcess"], "Gameing");
+}
+
+// The keyboard alone: the menu's start, the HUD's settings, the settings' own switch, then Escape closes
+// the settings and only the next one is the back key. The focus is walked to each button in process
+// (the screens' layouts decide how many Tabs that takes), the rest is a script.
+class KeysScript : public HostScript {
+protected:
+    void SetUp() override {
+        TamoFramework::FocusNavigator::Install();  // as the program does at start
+        HostScript::SetUp();
+    }
+    int FirstScene() const override { return kMenuScene; }
+    static void Key(engine::KeyCode key) {
+        engine::Input::InjectKeyTap(key);
+        for (int i = 0; i < 2; ++i) engine::Loop::Frame(1.f / 60);
+    }
+    static bool TabTo(const std::string& name) {
+        for (int i = 0; i < 16; ++i) {
+            Key(engine::KeyCode::Tab);
+            if (engine::GameObject* go = TamoFramework::FocusNavigator::focused(); go && go->name() == name) return true;
+        }
+        return false;
+    }
+    static json Types(const json& popups) {
+        json types = json::array();
+        for (const json& p : popups) types.push_back(p["type"]);
+        return types;
+    }
+};
+
+TEST_F(KeysScript, AWalkFromTheMenuThroughTheGameToTheSettingsAndBack) {
+    for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+    ASSERT_TRUE(TabTo("btnStart"));
+    Key(engine::KeyCode::Return);
+    for (int i = 0; i < 150 && engine::SceneManager::GetActiveScene().buildIndex != kGameScene; ++i)
+        engine::Loop::Frame(1.f / 60);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, kGameScene);
+    // The menu has put up the host's banner strip, which covers the bottom of the HUD and its settings
+    // button for the pointer and so for the keys: the walk goes on without it.
+    InstalledSimHost()->overlays().SetBanner(false);
+    engine::Loop::Frame(1.f / 60);
+    ASSERT_TRUE(TabTo("btnSetting"));
+
+    auto out = Run({{{"do", "key"}, {"key", "enter"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "dump"}},
+                    {{"do", "key"}, {"key", "space"}},  // the focused music switch
+                    {{"do", "dump"}},
+                    {{"do", "key"}, {"key", "escape"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "dump"}},
+                    {{"do", "host"}, {"ad", "close"}},  // the day's first close of the settings shows an interstitial
+                    {{"do", "key"}, {"key", "escape"}},
+                    {{"do", "frames"}, {"n", 5}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 4u) << out.front().dump();
+    EXPECT_EQ(Types(out[0]["popups"]), json::array({"SettingBorderUI"}));
+    EXPECT_EQ(out[0]["keys"]["focus"], "btnMusic");  // a popup opened by keys starts on its first choice
+    EXPECT_NE(out[1]["popups"][0]["texts"], out[0]["popups"][0]["texts"]) << "the switch turned";
+    EXPECT_EQ(Types(out[2]["popups"]), json::array());
+    EXPECT_EQ(out[2]["scene"], kGameScene);
+    EXPECT_EQ(Types(out[3]["popups"]), json::array({"ExitGameBoard"}));
 }
 
 // Through the settings with the real service: the profile changes only once the service has removed the

@@ -28,5 +28,22 @@ TEST_F(ExitBoard, TheBackKeyAsksAndOnlyTheConfirmationQuits) {
     EXPECT_TRUE(engine::Loop::quitRequested());
 }
 
+TEST_F(ExitBoard, EscapeCancelsAndEnterConfirms) {
+    engine::Input::InjectBackKey();
+    Frame(2);
+    ASSERT_NE(Showing<ExitGameBoard>(), nullptr);
+    engine::Input::InjectKeyTap(engine::KeyCode::Escape);
+    Frame(2 + kCloseFrames);
+    EXPECT_EQ(Showing<ExitGameBoard>(), nullptr);
+    EXPECT_FALSE(engine::Loop::quitRequested());
+
+    engine::Input::InjectBackKey();
+    Frame(2);
+    ASSERT_NE(Showing<ExitGameBoard>(), nullptr);
+    engine::Input::InjectKeyTap(engine::KeyCode::Return);
+    Frame(2);
+    EXPECT_TRUE(engine::Loop::quitRequested());
+}
+
 }  // namespace
 }  // namespace game_test
