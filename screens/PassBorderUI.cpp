@@ -12,6 +12,7 @@
 #include "engine/ui/UiKit.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/ui/FocusNavigator.h"
 #include "game/GameExtension.h"
 #include "game/GameManager.h"
 #include "game/GameSaveDataManager.h"
@@ -251,6 +252,7 @@ void RegisterPassBorderUI() {
         PanelImage(restart, 48, 0x22C55E);
         Label(Fill("Label", restart), "再来一局", 40, white);
         restart->gameObject()->AddComponent<Button>()->onClick.Add([popup] { popup->Restart(); });
+        restart->gameObject()->AddComponent<TamoFramework::PrimaryChoice>();
         popup->button = restart->gameObject();
     });
 }

@@ -10,8 +10,8 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -128,6 +128,8 @@ GameObject* Cancel(const Scope& scope) {
 }
 
 GameObject* Primary(const Scope& scope) {
+    for (GameObject* go : scope.widgets)
+        if (go->GetComponent<PrimaryChoice>()) return go;
     GameObject* cancel = Cancel(scope);
     for (GameObject* go : scope.widgets)
         if (go != cancel && !Scrollable(go)) return go;

@@ -9,11 +9,12 @@
 // its widgets. Tab, Right and Down move the focus on in reading order, Left and Up back (Up and Down
 // scroll a focused list instead); Enter or Space clicks the focused widget, or a popup's primary
 // button while nothing has the focus; Escape presses a popup's cancel button ("btnCancel", else
-// "btnClose") or closes it. The primary button is the first in reading order that is not the cancel
-// one; a popup opened while the keyboard is in use starts with the focus on it. A pointer press
-// clears the focus.
+// "btnClose") or closes it. The primary button is the one marked PrimaryChoice, else the first in
+// reading order that is not the cancel one; a popup opened while the keyboard is in use starts with
+// the focus on it. A pointer press clears the focus.
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ class GameObject;
 }
 
 namespace TamoFramework {
+
+// Marks a popup's primary button: the choice it leads with.
+class PrimaryChoice : public engine::Component {};
 
 class FocusNavigator {
 public:
