@@ -29,5 +29,7 @@ private:
 
 // 2n lower-case hex digits of n random bytes, or empty when no randomness was had.
 std::string RandomHex(std::size_t bytes);
+// Lower-case hex of the bytes.
+std::string Hex(const unsigned char* bytes, std::size_t n);
 
 }  // namespace service

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <random>
 
-#include "service/SqliteStore.h"
 
 namespace service {
 
@@ -48,7 +47,7 @@ ServiceState::ServiceState(Options o)
                      std::chrono::system_clock::now().time_since_epoch())
               .count();
       }),
-      store(SqliteStore::Open(options.dbPath, log)),
+      store(OpenStore(options.database.empty() ? options.dbPath : options.database, log)),
       economy(ReadEconomy(options.economyPath, log)),
       calendar(options.timeZone),
       dice(FreshSeed()),

@@ -21,7 +21,11 @@ int main(int argc, char** argv) {
     int port = 0;
     std::string dataDir, bind = "127.0.0.1", economy;
     app.add_option("--port", port, "the port to listen on")->required()->check(CLI::Range(1, 65535));
-    app.add_option("--data", dataDir, "where service.db lives")->required();
+    app.add_option("--data", dataDir, "where service.db and the account ticket key live")->required();
+    std::string database;
+    app.add_option("--db", database,
+                   "a postgresql:// URL: keep the store in that database, shared with other instances, "
+                   "instead of service.db");
     app.add_option("--bind", bind, "the address to listen on")->capture_default_str();
     std::string publicUrl;
     app.add_option("--public-url", publicUrl, "how players reach this server (default http://BIND:PORT)");
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
     const auto log = [](const std::string& line) { std::clog << line << std::endl; };
     service::Options options;
     options.dbPath = (std::filesystem::path(dataDir) / "service.db").string();
+    options.database = database;
     options.economyPath = economy;
     options.log = log;
     options.avatarBase = (publicUrl.empty() ? "http://" + bind + ":" + std::to_string(port) : publicUrl) + "/avatar/";
