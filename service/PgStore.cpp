@@ -81,6 +81,7 @@ namespace {
 class Session final : public SqlSession {
 public:
     Session(PgStore::Connection& c, pqxx::transaction_base& tx) : c_(c), tx_(tx) {}
+    Dialect dialect() const override { return Dialect::Postgres; }
 
     std::unique_ptr<SqlRows> Run(const char* sql, const std::vector<SqlValue>& values) override {
         std::vector<std::string> texts;
@@ -159,16 +160,13 @@ bool PgStore::Transact(const std::function<void(StoreTx&)>& work) {
         std::string lost;
         try {
             c = Take();
-            pqxx::transaction<pqxx::serializable> tx(c->db);
+            pqxx::work tx(c->db);
             Session session(*c, tx);
             SqlStoreTx storeTx(session);
             work(storeTx);
             tx.commit();
             Give(std::move(c));
             return true;
-        } catch (const pqxx::serialization_failure& e) {
-            lost = e.what();
-            Give(std::move(c));
         } catch (const pqxx::deadlock_detected& e) {
             lost = e.what();
             Give(std::move(c));

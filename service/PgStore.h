@@ -1,8 +1,9 @@
 #pragma once
-// The PostgreSQL store, which several service processes may share. Each transaction is serializable and
-// runs on a connection of a pool that grows to the number of threads asking at once; a transaction that
-// loses a conflict with another (a serialization failure, a deadlock, two inserts of one unique key) runs
-// again, a bounded number of times, so the database decides which one pays.
+// The PostgreSQL store, which several service processes may share. Each transaction runs read-committed on
+// a connection of a pool that grows to the number of threads asking at once, and locks its player's row
+// first (StoreTx::FindPlayer), so a player's balance, answers and counters change one transaction at a
+// time whichever process asks. A transaction that loses a conflict (a deadlock, two inserts of one unique
+// key such as a device's first login) runs again, a bounded number of times: the database decides.
 #include <memory>
 #include <mutex>
 #include <string>

@@ -9,6 +9,8 @@
 
 namespace service {
 
+enum class Dialect { Sqlite, Postgres };
+
 using SqlValue = std::variant<std::int64_t, std::string>;
 
 class SqlRows {
@@ -23,6 +25,7 @@ public:
 class SqlSession {
 public:
     virtual ~SqlSession() = default;
+    virtual Dialect dialect() const = 0;
     // `sql` is a literal: sessions may keep its prepared form under its address. Throws on failure.
     virtual std::unique_ptr<SqlRows> Run(const char* sql, const std::vector<SqlValue>& values) = 0;
 };

@@ -11,7 +11,12 @@ PlayerId SqlStoreTx::PlayerOfDevice(const std::string& deviceId, std::int64_t no
 }
 
 std::optional<Player> SqlStoreTx::FindPlayer(PlayerId id) {
-    auto r = Query("SELECT name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ?", id);
+    // Every transaction of a player starts here. On PostgreSQL it locks the player's row until the end, so
+    // one player's transactions run one after another and different players' side by side; SQLite runs all
+    // of them one after another anyway.
+    auto r = session_.dialect() == Dialect::Postgres
+                 ? Query("SELECT name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ? FOR UPDATE", id)
+                 : Query("SELECT name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ?", id);
     if (!r->Next()) return std::nullopt;
     return Player{id, r->Text(0), r->Text(1), r->Int(2) != 0, r->Int(3) != 0, r->Int(4)};
 }

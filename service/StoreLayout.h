@@ -3,11 +3,11 @@
 // the next. A store newer than kLayoutVersion is refused rather than misread.
 #include <string>
 
+#include "service/Sql.h"
+
 namespace service {
 
 inline constexpr int kLayoutVersion = 3;
-
-enum class Dialect { Sqlite, Postgres };
 
 // The steps from layout `from` to kLayoutVersion, as one script.
 std::string LayoutSteps(int from, Dialect dialect);

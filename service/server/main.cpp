@@ -1,4 +1,5 @@
 // blockpuzzle-service: the game service as its own program, over HTTP.
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
     std::string publicUrl;
     app.add_option("--public-url", publicUrl, "how players reach this server (default http://BIND:PORT)");
     app.add_option("--economy", economy, "amounts, cooldowns and limits (service.json)")->check(CLI::ExistingFile);
+    service::HttpLimits limits;
+    app.add_option("--rate", limits.requestsPerSecond, "requests a second per player, and logins per address")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+    limits.requestBurst = std::max(limits.requestBurst, 2 * limits.requestsPerSecond);
 
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -42,7 +48,7 @@ int main(int argc, char** argv) {
     options.log = log;
     options.avatarBase = (publicUrl.empty() ? "http://" + bind + ":" + std::to_string(port) : publicUrl) + "/avatar/";
     service::GameService game(std::move(options));
-    service::HttpServer server(game, {}, log);
+    service::HttpServer server(game, limits, log);
     if (server.Bind(bind, port) < 0) {
         std::cerr << "blockpuzzle-service: cannot listen on " << bind << ":" << port << "\n";
         return 1;

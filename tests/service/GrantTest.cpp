@@ -206,6 +206,7 @@ TEST_P(GrantTest, ConcurrentGrantsOfTheSameKeysPayEachKeyOnceOnOneServiceOrTwo) 
         const std::string uid = Start(economy).Login(twoServices ? "device-3" : "device-2");
         service::Options o = StoreOptions();
         o.economyPath = (dir_ / "service.json").string();
+        o.clockMillis = [this] { return now_.load(); };
         o.log = [](const std::string&) {};
         service::GameService other(std::move(o));
         service::GameService* services[2] = {&service(), twoServices ? &other : &service()};
