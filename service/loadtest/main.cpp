@@ -9,6 +9,8 @@
 #include <random>
 #include <thread>
 
+#include <stdlib.h>
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     bool kill = false;
     std::uint64_t seed = std::random_device{}();
     app.add_option("--service", program, "the blockpuzzle-service program")->required()->check(CLI::ExistingFile);
-    app.add_option("--data", dataDir, "an empty scratch folder the instances share")->required();
+    app.add_option("--data", dataDir, "where the run makes its scratch folder")->required();
     app.add_option("--db", database, "a postgresql:// URL; without it the instances share a SQLite file");
     app.add_option("--instances", instances, "service processes")->capture_default_str()->check(CLI::Range(1, 16));
     app.add_option("--seconds", seconds, "how long the players play")->capture_default_str()->check(CLI::Range(0.5, 600.0));
@@ -74,7 +76,15 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "of the players' choices and the kills");
     CLI11_PARSE(app, argc, argv);
 
+    // A folder of this run's own, removed when its ledgers check out and kept (with the instances' logs)
+    // when not.
     std::filesystem::create_directories(dataDir);
+    std::string run = (std::filesystem::path(dataDir) / "run-XXXXXX").string();
+    if (!::mkdtemp(run.data())) {
+        std::cerr << "loadtest: cannot make a folder in " << dataDir << "\n";
+        return 2;
+    }
+    dataDir = run;
     const std::string economy = (std::filesystem::path(dataDir) / "service.json").string();
     std::ofstream(economy) << kEconomy;
     const std::string store = database.empty() ? (std::filesystem::path(dataDir) / "service.db").string() : database;
@@ -128,5 +138,10 @@ int main(int argc, char** argv) {
                              players, check.grants, check.paying, static_cast<double>(check.paidMilli) / 1000,
                              check.replayed, check.faults.empty() ? "exact" : "WRONG");
     for (const auto& fault : check.faults) std::cout << "    " << fault << "\n";
-    return check.faults.empty() ? 0 : 1;
+    if (!check.faults.empty()) {
+        std::cout << "  the instances' logs are in " << dataDir << "\n";
+        return 1;
+    }
+    std::filesystem::remove_all(dataDir);
+    return 0;
 }
