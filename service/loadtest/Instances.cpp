@@ -57,14 +57,15 @@ bool Instances::Start(int i) {
     std::vector<std::string> args = {spec_.program, "--port", port, "--data", spec_.dataDir, "--economy", spec_.economy,
                                      "--rate", "1000000"};
     if (!spec_.database.empty()) args.insert(args.end(), {"--db", spec_.database});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // Other threads run on: between fork and exec the child only makes calls that take no lock.
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
