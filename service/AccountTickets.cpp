@@ -56,6 +56,13 @@ AccountTickets::AccountTickets(const std::string& keyPath) {
     if (key_.empty()) error_ = "account tickets: cannot read or make the key at " + keyPath;
 }
 
+AccountTickets AccountTickets::WithKey(std::string key) {
+    AccountTickets tickets;
+    tickets.key_ = std::move(key);
+    if (tickets.key_.empty()) tickets.error_ = "account tickets: the store holds no key";
+    return tickets;
+}
+
 std::string AccountTickets::Sign(const std::string& uid, const std::string& expiry) const {
     const std::string message = uid + "." + expiry;
     unsigned char mac[EVP_MAX_MD_SIZE];

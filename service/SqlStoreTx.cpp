@@ -161,6 +161,12 @@ std::optional<PlayerId> SqlStoreTx::SessionPlayer(const std::string& kind, const
     return r->Int(0);
 }
 
+std::string SqlStoreTx::Secret(const std::string& name, const std::string& fresh) {
+    Exec("INSERT INTO secrets(name, value) VALUES(?, ?) ON CONFLICT DO NOTHING", name, fresh);
+    auto r = Query("SELECT value FROM secrets WHERE name = ?", name);
+    return r->Next() ? r->Text(0) : "";
+}
+
 std::vector<BoardRow> SqlStoreTx::Board(SqlRows& r) {
     std::vector<BoardRow> out;
     while (r.Next()) out.push_back({r.Int(0), r.Text(1), r.Text(2), r.Int(3)});

@@ -56,6 +56,8 @@ public:
     std::optional<PlayerId> SessionPlayer(const std::string& kind, const std::string& digest,
                                           std::int64_t nowMs) override;
 
+    std::string Secret(const std::string& name, const std::string& fresh) override;
+
 private:
     // Integers of any width go in as 64-bit.
     template <class... A>

@@ -133,6 +133,10 @@ public:
                              std::int64_t expiresMs) = 0;
     virtual std::optional<PlayerId> SessionPlayer(const std::string& kind, const std::string& digest,
                                                   std::int64_t nowMs) = 0;
+
+    // The secret kept under `name`; `fresh` becomes it when there is none yet, so every process on the
+    // store gets the same one.
+    virtual std::string Secret(const std::string& name, const std::string& fresh) = 0;
 };
 
 class Store {

@@ -83,6 +83,11 @@ CREATE TABLE sessions(
   digest TEXT NOT NULL UNIQUE,
   expires_ms BIGINT NOT NULL,
   PRIMARY KEY(player, kind));
+)sql",
+                                                R"sql(
+CREATE TABLE secrets(
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL);
 )sql"};
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "where service.db and the account ticket key live")->required();
     std::string database;
     app.add_option("--db", database,
-                   "a postgresql:// URL: keep the store in that database, shared with other instances, "
-                   "instead of service.db");
+                   "a postgresql:// URL: keep the store and the ticket key in that database, shared with "
+                   "other instances, instead of in --data");
     app.add_option("--bind", bind, "the address to listen on")->capture_default_str();
     std::string publicUrl;
     app.add_option("--public-url", publicUrl, "how players reach this server (default http://BIND:PORT)");

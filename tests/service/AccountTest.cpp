@@ -74,13 +74,27 @@ TEST_P(AccountTest, ThePlayerIsTheTokensNeverTheEnvelopes) {
     EXPECT_EQ(answer["data"]["totalcash"], 0) << answer;
 }
 
-TEST_P(AccountTest, TheTicketKeyIsMadeOnceAndKeptOwnerOnly) {
+// On SQLite the key is a file beside it; on a shared database it is in the database, so a service with a
+// data directory of its own (another machine) accepts the ticket too.
+TEST_P(AccountTest, TheTicketKeyIsMadeOnceAndKeptOwnerOnlyOrInTheSharedDatabase) {
     StartAccounts();
     const std::string ticket = Ticket(uid_);
     const auto key = dir_ / "account-ticket.key";
-    ASSERT_TRUE(std::filesystem::exists(key));
-    EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (GetParam() == StoreKind::Sqlite) {
+        ASSERT_TRUE(std::filesystem::exists(key));
+        EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(key));
+        service::Options o = StoreOptions();
+        o.dbPath = (dir_ / "elsewhere" / "service.db").string();
+        o.clockMillis = [this] { return now_.load(); };
+        service::GameService elsewhere(std::move(o));
+        service::AccountService accounts(elsewhere);
+        const nlohmann::json login = accounts.Handle(
+            {{"action", "login"}, {"playerid", 0}, {"uid", uid_}, {"ticket", ticket}});
+        EXPECT_EQ(login["ec"], 0) << login;
+    }
     StartAccounts();  // a restart of the service
     EXPECT_EQ(LoginWith(uid_, ticket)["ec"], 0);
     for (const std::string& line : Log()) EXPECT_EQ(line.find(ticket), std::string::npos) << line;
