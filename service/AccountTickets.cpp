@@ -17,13 +17,6 @@ namespace service {
 namespace {
 constexpr std::size_t kKeyBytes = 32;
 
-std::string Hex(const unsigned char* bytes, std::size_t n) {
-    std::string out;
-    out.reserve(2 * n);
-    for (std::size_t i = 0; i < n; ++i) out += fmt::format("{:02x}", bytes[i]);
-    return out;
-}
-
 // Made with O_EXCL and mode 0600, so two processes never write different keys and no one else reads it.
 bool MakeKey(const std::string& path, const std::string& key) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -38,6 +31,13 @@ std::string ReadKey(const std::string& path) {
     return key.size() == 2 * kKeyBytes ? key : "";
 }
 }  // namespace
+
+std::string Hex(const unsigned char* bytes, std::size_t n) {
+    std::string out;
+    out.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) out += fmt::format("{:02x}", bytes[i]);
+    return out;
+}
 
 std::string RandomHex(std::size_t bytes) {
     std::vector<unsigned char> raw(bytes);
@@ -54,6 +54,13 @@ AccountTickets::AccountTickets(const std::string& keyPath) {
     else
         key_ = ReadKey(keyPath);  // another process made it first
     if (key_.empty()) error_ = "account tickets: cannot read or make the key at " + keyPath;
+}
+
+AccountTickets AccountTickets::WithKey(std::string key) {
+    AccountTickets tickets;
+    tickets.key_ = std::move(key);
+    if (tickets.key_.empty()) tickets.error_ = "account tickets: the store holds no key";
+    return tickets;
 }
 
 std::string AccountTickets::Sign(const std::string& uid, const std::string& expiry) const {

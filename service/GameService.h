@@ -28,7 +28,10 @@ struct Answer {
 };
 
 struct Options {
-    std::string dbPath;       // the SQLite file; made on first use
+    std::string dbPath;       // the SQLite file, made on first use; its folder keeps the ticket key
+    // A postgresql:// URL: the store, and the ticket key, are in that database, shared with other service
+    // processes, instead of at dbPath.
+    std::string database;
     std::string economyPath;  // service.json; empty or unreadable: the built-in defaults, with a log line
     std::string timeZone = "Asia/Shanghai";       // weeks and days are counted in it
     std::function<std::int64_t()> clockMillis;    // Unix ms; empty: the system clock

@@ -10,6 +10,7 @@
 
 #include "service/AccountService.h"
 #include "service/GameService.h"
+#include "service/ServiceState.h"
 #include "service/server/AvatarServer.h"
 #include "service/server/RateLimiter.h"
 #include "service/server/TokenStore.h"
@@ -86,7 +87,7 @@ struct HttpServer::Impl {
     GameService& service;
     AccountService accounts{service};
     std::function<void(const std::string&)> log;
-    TokenStore tokens;
+    TokenStore tokens{service.state().store.get()};
     RateLimiter limiter;
     httplib::Server server;
     std::atomic<bool> serving{false}, stopping{false};
