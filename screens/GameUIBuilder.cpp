@@ -6,7 +6,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "leaderboards/RankButton.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
 #include "framework/text/TextTable.h"
 #include "screens/CloseAnimation.h"
@@ -160,17 +159,11 @@ void BuildTips(GameUIManager& hud, RectTransform* root) {
 }  // namespace
 
 GameUIManager* BuildGameUI(engine::Camera* camera) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>("GameUI");
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    canvas->SetWorldCamera(camera);
-    canvas->SetPlaneDistance(10);
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution({720, 1280});
-    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
-    auto* root = static_cast<RectTransform*>(go->transform());
-
-    auto* hud = go->AddComponent<GameUIManager>();
+    Canvas* canvas = CameraCanvas("GameUI", camera);
+    // The camera keeps the canvas inside the safe area; the reference's 720 wide column stays centred on
+    // a wider screen, the board under it.
+    RectTransform* root = ReferenceColumn("HUD", canvas->transform());
+    auto* hud = root->gameObject()->AddComponent<GameUIManager>();
     BuildTop(*hud, root);
     BuildTips(*hud, root);
     BuildRefresh(*hud, root);

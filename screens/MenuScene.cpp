@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiKit.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/text/TextTable.h"
 #include "screens/MainUIManager.h"
 #include "screens/PopupLayout.h"
@@ -53,9 +54,10 @@ void BuildMenu() {
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->SetMain(true);
     cam->SetBackgroundColor(Color::Hex(kBackground));
+    camGo->AddComponent<TamoFramework::AdaptationCamera2D>();  // the menu keeps clear of a notch and a banner
 
-    Canvas* canvas = OverlayCanvas("MenuCanvas", nullptr, 0);
-    auto* root = canvas->gameObject()->GetComponent<RectTransform>();
+    Canvas* canvas = CameraCanvas("MenuCanvas", cam);
+    RectTransform* root = ReferenceColumn("Menu", canvas->transform());
     // Wired while inactive so that it first runs with every reference set.
     auto* managerGo = engine::GameObject::Create("MainUIManager", root);
     managerGo->SetActive(false);
