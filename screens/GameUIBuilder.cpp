@@ -47,7 +47,8 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
 
     AddRankButton(topInfo, 596, 36);
 
-    Label(Box("bestTitle", root, 250, 16, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
+    // The score block keeps to the board on the centre; the entries above keep to the top.
+    Label(Centered("bestTitle", root, 0, 640 - 31, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
     RectTransform* best = Centered("best", root, 0, 640 - 66, 220, 44);
     hud.topScore = Label(Fill("topScore", best), "0", 36, Color::Hex(kRewardGold));
     RectTransform* badge = Centered("refreshTopNew", best, -70, -20, 56, 30);

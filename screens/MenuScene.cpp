@@ -32,7 +32,8 @@ Button* Link(const char* name, RectTransform* row, float x, float w, const char*
 }
 
 void BuildAgreementRow(MainUIManager& menu, RectTransform* root) {
-    RectTransform* row = Box("privacyRow", root, 70, 1060, 580, 56);
+    // Under the buttons on the centre, so a tall screen does not bring it up onto them.
+    RectTransform* row = Centered("privacyRow", root, 0, 640 - 1088, 580, 56);
     RectTransform* box = Box("privacyToggle", row, 0, 8, 40, 40);
     PanelImage(box, 8, 0x2A3A66);
     auto* toggle = box->gameObject()->AddComponent<Toggle>();

@@ -85,39 +85,61 @@ bool Inside(const Rect& r, const Rect& free) {
            r.y + r.height <= free.y + free.height + kSlack;
 }
 
-// The active buttons under `root`, by name.
-std::vector<engine::ui::Button*> Buttons(const engine::Transform& root) {
-    std::vector<engine::ui::Button*> out;
+// More than touching: rects side by side share an edge give or take rounding.
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float kSlack = 0.5f;
+    return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
+           b.y + kSlack < a.y + a.height;
+}
+
+struct Placed {
+    std::string name;
+    Rect rect;
+};
+
+// The active buttons under `root` and where they are on the screen.
+std::vector<Placed> Buttons(const engine::Transform& root) {
+    std::vector<Placed> out;
     for (engine::ui::Button* b : engine::FindObjectsOfType<engine::ui::Button>())
-        if (b->gameObject()->activeInHierarchy() && b->transform()->IsChildOf(&root)) out.push_back(b);
+        if (b->gameObject()->activeInHierarchy() && b->transform()->IsChildOf(&root))
+            out.push_back({b->gameObject()->name(), OnScreen(*static_cast<engine::ui::RectTransform*>(b->transform()))});
     return out;
 }
 
-void ExpectButtonsInside(const engine::Transform& root, const Rect& free, const std::string& device,
-                         std::size_t atLeast) {
-    const std::vector<engine::ui::Button*> buttons = Buttons(root);
+std::string Where(const Placed& p) {
+    return fmt::format("{} at {},{} {}x{}", p.name, p.rect.x, p.rect.y, p.rect.width, p.rect.height);
+}
+
+void ExpectInside(const std::vector<Placed>& buttons, const Rect& free, const std::string& device, std::size_t atLeast) {
     EXPECT_GE(buttons.size(), atLeast) << device;
-    for (engine::ui::Button* b : buttons) {
-        const Rect r = OnScreen(*static_cast<engine::ui::RectTransform*>(b->transform()));
-        EXPECT_TRUE(Inside(r, free)) << device << ": " << b->gameObject()->name() << " at " << r.x << "," << r.y
-                                     << " " << r.width << "x" << r.height;
-    }
+    for (const Placed& b : buttons) EXPECT_TRUE(Inside(b.rect, free)) << device << ": " << Where(b);
+}
+
+void ExpectApart(const std::vector<Placed>& buttons, const std::string& device) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect)) << device << ": " << Where(buttons[i]) << " on "
+                                                                     << Where(buttons[j]);
 }
 
 using SafeHudTest = HudFixture;
 
-TEST_F(SafeHudTest, TheHudTheBoardAndTheTrayKeepClearOfTheInsetsAndTheBanner) {
+TEST_F(SafeHudTest, TheHudTheBoardAndTheTrayKeepClearOfTheInsetsTheBannerAndEachOther) {
     Edition(true);  // every entry shown
     for (const Device& d : Devices()) {
         Use(d);
         const Rect free = Free(d);
-        // The cash panel, the ranking and sign-in entries, the online packet, settings and refresh.
-        ExpectButtonsInside(*hud().transform(), free, Name(d), 6);
-
         engine::GameObject* backdrop = engine::GameObject::Find("backdrop");
         ASSERT_NE(backdrop, nullptr);
         const Rect board = OnScreen(*backdrop->GetComponent<engine::SpriteRenderer>());
         EXPECT_TRUE(Inside(board, free)) << Name(d) << ": board";
+
+        // The cash panel, the ranking and sign-in entries, the online packet, settings and refresh, none
+        // of them on another or over the board, on a tall screen either.
+        const std::vector<Placed> buttons = Buttons(*hud().transform());
+        ExpectInside(buttons, free, Name(d), 6);
+        ExpectApart(buttons, Name(d));
+        for (const Placed& b : buttons) EXPECT_FALSE(Overlap(b.rect, board)) << Name(d) << ": " << Where(b);
         // Fitted, not merely shrunk: as wide as the reference board would be on a reference-shaped screen
         // as big as the free area allows.
         const float fit = std::min(free.width / 720, free.height / 1280);
@@ -136,13 +158,15 @@ TEST_F(SafeHudTest, TheHudTheBoardAndTheTrayKeepClearOfTheInsetsAndTheBanner) {
 
 using SafeMenuTest = MenuFixture;
 
-TEST_F(SafeMenuTest, TheMenuKeepsClearOfTheInsetsAndTheBanner) {
+TEST_F(SafeMenuTest, TheMenuKeepsClearOfTheInsetsAndTheBannerAndItsButtonsOfEachOther) {
     Edition(true);  // the login buttons shown
     Frame();
     for (const Device& d : Devices()) {
         Use(d);
         // Start, both logins, the agreement and its two links.
-        ExpectButtonsInside(*engine::GameObject::Find("MenuCanvas")->transform(), Free(d), Name(d), 6);
+        const std::vector<Placed> buttons = Buttons(*engine::GameObject::Find("MenuCanvas")->transform());
+        ExpectInside(buttons, Free(d), Name(d), 6);
+        ExpectApart(buttons, Name(d));
     }
 }
 
