@@ -60,8 +60,6 @@ public:
     // The banner's strip along the bottom edge, in pixels of the 720 x 1280 reference, scaled with the
     // screen as the host's own canvas is.
     static constexpr float kBannerHeight = 120;
-    // Its height in logical pixels of a width x height screen; 0 while no banner is up.
-    float BannerHeight(int width, int height) const;
     // After the host's layout pass: tells the game ("AdManager" "OnBannerLayout") the height the banner
     // covers whenever it changed, so the game keeps its controls out from under it.
     void ReportBanner(int width, int height);
@@ -92,6 +90,8 @@ public:
     nlohmann::json Describe() const;
 
 private:
+    // The banner's height in logical pixels of a width x height screen; 0 while none is up.
+    float BannerHeight(int width, int height) const;
     bool Open(Overlay overlay, const char* adType = nullptr);
     void CloseCurrent();
     void Ad(const char* method, const std::string& type) { send_("AdManager", method, type); }
