@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -31,6 +32,7 @@ HostView* HostView::Create(SimHost& host) {
 void HostView::Update() {
     Overlays& o = host_->overlays();
     o.Tick(engine::Time::unscaledDeltaTime());
+    o.ReportBanner(engine::Screen::width(), engine::Screen::height());
     nlohmann::json state = o.Describe();
     if (o.current()) state["overlay"]["remaining"] = std::ceil(o.current()->remaining);  // redraw once a second
     std::string shown = state.dump();
@@ -53,7 +55,7 @@ void HostView::Rebuild() {
     const Overlays& o = host_->overlays();
     if (o.banner()) {
         // Along the bottom edge of any screen, as a phone's banner is, not at the reference's bottom.
-        RectTransform* banner = Box("HostBanner", root_.get(), 0, 0, 720, 120);
+        RectTransform* banner = Box("HostBanner", root_.get(), 0, 0, 720, Overlays::kBannerHeight);
         banner->SetAnchors({0.5f, 0}, {0.5f, 0});
         banner->SetPivot({0.5f, 0});
         banner->SetAnchoredPosition({0, 0});

@@ -1,5 +1,6 @@
 #include "platform/AdManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiKit.h"
@@ -78,7 +80,7 @@ void AdManager::OnAwake() {
                         {{"OnAdLoadStart", &AdManager::OnAdLoadStart}, {"OnAdLoadSuccess", &AdManager::OnAdLoadSuccess},
                          {"OnAdLoadFailed", &AdManager::OnAdLoadFailed}, {"OnAdShow", &AdManager::OnAdShow},
                          {"OnAdShowEnd", &AdManager::OnAdShowEnd}, {"OnAdClose", &AdManager::OnAdClose},
-                         {"OnAdClick", &AdManager::OnAdClick}});
+                         {"OnAdClick", &AdManager::OnAdClick}, {"OnBannerLayout", &AdManager::OnBannerLayout}});
 }
 
 void AdManager::ShowVideo(const std::string& situation, std::function<void()> callback) {
@@ -144,6 +146,14 @@ void AdManager::OnAdClick(const std::string& type) {
     isHotSplashValid = false;
     if (IsAny(type, {"Native", "Interstitial"})) AdMask::Instance()->Hide();
     Forward([&](AdHelperBase& h) { h.OnAdClick(type); });
+}
+
+void AdManager::OnBannerLayout(const std::string& height) {
+    char* end = nullptr;
+    const float px = std::strtof(height.c_str(), &end);
+    if (height.empty() || *end != '\0' || !std::isfinite(px) || px < 0)
+        return engine::LogF("AdManager: banner height '{}' ignored", height);
+    engine::Screen::SetCoveredBottom(std::min(px, static_cast<float>(engine::Screen::height())));
 }
 
 void AdManager::OnApplicationPause(bool paused) {

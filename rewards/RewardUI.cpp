@@ -21,7 +21,8 @@ constexpr unsigned kRed = 0xE53935, kGold = 0xFFD54F;
 }  // namespace
 
 RectTransform* BuildScoreRewardRow(RectTransform* root) {
-    RectTransform* row = Box("scoreReward", root, 40, 884, 640, 52);
+    // Just under the board, which stays on the centre whatever the screen's height.
+    RectTransform* row = Centered("scoreReward", root, 0, 640 - 910, 640, 52);
     auto* reward = row->gameObject()->AddComponent<ScoreReward>();
     // The texts belong to the bar (they hide with it) and sit either side of it.
     Slider* bar = ValueBar(Box("progress", row, 330, 16, 150, 20), 10, 0x16213E, kRed);

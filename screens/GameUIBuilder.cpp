@@ -6,7 +6,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "leaderboards/RankButton.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
 #include "framework/text/TextTable.h"
 #include "screens/CloseAnimation.h"
@@ -48,7 +47,8 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
 
     AddRankButton(topInfo, 596, 36);
 
-    Label(Box("bestTitle", root, 250, 16, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
+    // The score block keeps to the board on the centre; the entries above keep to the top.
+    Label(Centered("bestTitle", root, 0, 640 - 31, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
     RectTransform* best = Centered("best", root, 0, 640 - 66, 220, 44);
     hud.topScore = Label(Fill("topScore", best), "0", 36, Color::Hex(kRewardGold));
     RectTransform* badge = Centered("refreshTopNew", best, -70, -20, 56, 30);
@@ -160,17 +160,11 @@ void BuildTips(GameUIManager& hud, RectTransform* root) {
 }  // namespace
 
 GameUIManager* BuildGameUI(engine::Camera* camera) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>("GameUI");
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    canvas->SetWorldCamera(camera);
-    canvas->SetPlaneDistance(10);
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution({720, 1280});
-    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
-    auto* root = static_cast<RectTransform*>(go->transform());
-
-    auto* hud = go->AddComponent<GameUIManager>();
+    Canvas* canvas = CameraCanvas("GameUI", camera);
+    // The camera keeps the canvas inside the safe area; the reference's 720 wide column stays centred on
+    // a wider screen, the board under it.
+    RectTransform* root = ReferenceColumn("HUD", canvas->transform());
+    auto* hud = root->gameObject()->AddComponent<GameUIManager>();
     BuildTop(*hud, root);
     BuildTips(*hud, root);
     BuildRefresh(*hud, root);
