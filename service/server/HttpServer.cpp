@@ -14,6 +14,7 @@
 #include "service/AccountService.h"
 #include "service/GameService.h"
 #include "service/server/AvatarServer.h"
+#include "service/server/CappedServer.h"
 #include "service/server/RateLimiter.h"
 #include "service/server/TokenStore.h"
 
@@ -128,11 +129,11 @@ HttpReply HttpRoutes::Handle(const HttpRequest& req) {
 
 struct HttpServer::Impl {
     Impl(GameService& s, HttpLimits l, std::function<void(const std::string&)> logLine)
-        : routes(s, l), log(std::move(logLine)) {}
+        : routes(s, l), log(std::move(logLine)), server(l.maxConnectionsPerAddress) {}
 
     HttpRoutes routes;
     std::function<void(const std::string&)> log;
-    httplib::Server server;
+    CappedServer server;
     std::atomic<bool> serving{false}, stopping{false};
 };
 
@@ -145,6 +146,7 @@ HttpServer::HttpServer(GameService& service, HttpLimits limits, std::function<vo
     s.set_keep_alive_timeout(limits.keepAliveTimeoutSec);
     s.set_keep_alive_max_count(limits.keepAliveMaxRequests);
     s.set_tcp_nodelay(true);  // an answer's head and body go out as separate writes
+    s.new_task_queue = [n = limits.workerThreads] { return new httplib::ThreadPool(n); };
     AddAvatarRoute(s);
     s.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         HttpRequest in{req.method, req.path, req.remote_addr, {req.headers.begin(), req.headers.end()}, req.body};

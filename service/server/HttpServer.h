@@ -23,12 +23,17 @@ struct HttpLimits {
     std::size_t keepAliveMaxRequests = 1000;
     double requestsPerSecond = 20;  // per token (and logins per address); 429 when spent
     double requestBurst = 40;
+    // A request must arrive whole within the read timeout; an address's connections beyond the cap are
+    // closed unanswered. The cap stays below the workers, so one client cannot hold them all.
+    std::size_t workerThreads = 64;
+    std::size_t maxConnectionsPerAddress = 32;
 };
 
 // One request as it came off the wire.
 struct HttpRequest {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
     std::string method, path, remoteAddr;
-    std::vector<std::pair<std::string, std::string>> headers;
+    Headers headers;
     std::string body;
     // The first header of that name, its case ignored; empty when there is none.
     std::string Header(std::string_view name) const;
