@@ -35,7 +35,9 @@ bool Ready(socket_t sock, short events, int timeoutMs) {
 class DeadlineStream : public httplib::Stream {
 public:
     DeadlineStream(socket_t sock, std::chrono::seconds readTimeout, std::chrono::seconds writeTimeout)
-        : sock_(sock), deadline_(Clock::now() + readTimeout), writeTimeoutMs_(static_cast<int>(writeTimeout.count() * 1000)) {}
+        : sock_(sock),
+          deadline_(Clock::now() + readTimeout),
+          writeTimeoutMs_(static_cast<int>(writeTimeout.count() * 1000)) {}
 
     bool is_readable() const override { return Ready(sock_, POLLIN, RemainingMs()); }
     bool is_writable() const override { return Ready(sock_, POLLOUT, writeTimeoutMs_); }
@@ -53,7 +55,8 @@ public:
 
 private:
     int RemainingMs() const {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
         return left > 0 ? static_cast<int>(left) : 0;
     }
     void Name(int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
@@ -93,11 +96,13 @@ bool CappedServer::AwaitRequest(socket_t sock) const {
 bool CappedServer::process_and_close_socket(socket_t sock) {
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    const std::string address = ::getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &size) == 0 ? AddressOf(peer) : "";
+    const std::string address =
+        ::getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &size) == 0 ? AddressOf(peer) : "";
     bool served = false;
     if (Admit(address)) {
         for (std::size_t left = keep_alive_max_count_; left > 0 && AwaitRequest(sock); --left) {
-            DeadlineStream stream(sock, std::chrono::seconds(read_timeout_sec_), std::chrono::seconds(write_timeout_sec_));
+            DeadlineStream stream(sock, std::chrono::seconds(read_timeout_sec_),
+                                  std::chrono::seconds(write_timeout_sec_));
             bool closed = false;
             served = process_request(stream, left == 1, closed, nullptr);
             if (!served || closed) break;

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,7 +76,8 @@ protected:
         service::Options o;
         o.dbPath = (dir_ / "service" / "service.db").string();
         o.log = [](const std::string&) {};
-        ledger_ = std::make_unique<service::GameService>(std::move(o));  // the service's own view, past the proxy
+        ledger_ =
+            std::make_unique<service::GameService>(std::move(o));  // the service's own view, past the proxy
         std::ifstream(dir_ / "game" / "device-id") >> device_;
         uid_ = ledger_->Login(device_);
     }
@@ -114,7 +115,9 @@ protected:
         return longest;
     }
     static std::string LastResult() { return game::CpRequestLog::Describe()["last"].back()["result"]; }
-    double Ledger() { return ledger_->Handle(uid_, "getGameData", json::object(), "").data["totalCash"].get<double>(); }
+    double Ledger() {
+        return ledger_->Handle(uid_, "getGameData", json::object(), "").data["totalCash"].get<double>();
+    }
 
     std::filesystem::path dir_;
     std::unique_ptr<service_test::ServedService> served_;
@@ -180,7 +183,8 @@ TEST_P(NetworkFaults, EveryRewardFlowFailsCleanlyAndTheNextRequestAfterTheFaultS
     RecordProperty("longest_frame_faulted_ms", std::to_string(longestFaulted));
     RecordProperty("requests_passed_on", proxy_->passedOn() - passedBefore);
     RecordProperty("granted_unseen", std::to_string(held.back() - held.front()));
-    RecordProperty("fault_seconds", std::to_string(std::chrono::duration<double>(Clock::now() - faultStart).count()));
+    RecordProperty("fault_seconds",
+                   std::to_string(std::chrono::duration<double>(Clock::now() - faultStart).count()));
 
     proxy_->Set(Fault::kNone);
     Send().RequestGameInfo();
@@ -198,7 +202,8 @@ TEST_P(NetworkFaults, EveryRewardFlowFailsCleanlyAndTheNextRequestAfterTheFaultS
 
 INSTANTIATE_TEST_SUITE_P(EachFault, NetworkFaults,
                          ::testing::Values(Fault::kRefuse, Fault::kReset, Fault::kStall, Fault::kTimeout,
-                                           Fault::kServerError, Fault::kGarbage, Fault::kTruncate, Fault::kHugeBody),
+                                           Fault::kServerError, Fault::kGarbage, Fault::kTruncate,
+                                           Fault::kHugeBody),
                          [](const auto& info) { return std::string(test_support::Name(info.param)); });
 
 }  // namespace

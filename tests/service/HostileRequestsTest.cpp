@@ -45,6 +45,8 @@ protected:
         b_ = SignIn("device-b");
         for (const Player& p : {a_, b_})
             ASSERT_EQ(Game(p, "requestStartRed", json::object(), "first-grant").status, 200);  // something to lose
+        const json packet = json::parse(Game(b_, "requestNuserGetRed", json::object(), "b-packet").body);
+        bPacket_ = packet["data"]["did"];  // B's to double
     }
 
     HttpReply Post(const std::string& path, const std::string& body, HttpRequest::Headers headers = {}) {
@@ -80,6 +82,7 @@ protected:
 
     std::unique_ptr<service::HttpRoutes> routes_;
     Player a_, b_;
+    std::string bPacket_;
 };
 
 // The refusal's code: a game route's "status", the account service's "ec"; -1 without a JSON object.
@@ -119,7 +122,7 @@ TEST_F(HostileRequests, EachIsRefusedAndChangesNoLedger) {
         {"account withdraw of a huge tier", [&] { return Account(a_, {{"action", "withdraw"}, {"requestid", "w2"}, {"type", "cash"}, {"degree", 1LL << 62}}); }, 200, st::kBadRequest},
         {"negative score", [&] { return Game(a_, "requestUploadScore", {{"score", -5}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 1}}, "s1"); }, 200, st::kBadRequest},
         {"huge score", [&] { return Game(a_, "requestUploadScore", {{"score", 1e18}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 1}}, "s2"); }, 200, st::kBadRequest},
-        {"a double of B's packet by A", [&] { return Game(a_, "requestNuserDoubleRed", {{"did", "1"}}, "d1"); }, 200, st::kRefused},
+        {"a double of B's packet by A", [&] { return Game(a_, "requestNuserDoubleRed", {{"did", bPacket_}}, "d1"); }, 200, st::kRefused},
         {"SQL in the packet id", [&] { return Game(a_, "requestNuserDoubleRed", {{"did", kSql}}, "d2"); }, 200, st::kRefused},
         {"SQL in the idempotency key", [&] { return Game(a_, "requestCrushRed", {{"isDouble", 1}}, kSql); }, 200, st::kRefused},
         {"SQL in the bearer token", [&] { return Game({a_.uid, kSql, ""}, "requestStartRed", json::object(), "k2"); }, 401, 401},

@@ -59,22 +59,31 @@ std::string ReadMessage(int fd, Readable readable) {
 }
 
 std::string Answer(const char* status, const std::string& type, const std::string& body) {
-    return std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 }  // namespace
 
 const char* Name(Fault fault) {
     switch (fault) {
-        case Fault::kNone: return "none";
-        case Fault::kRefuse: return "refuse";
-        case Fault::kReset: return "reset";
-        case Fault::kStall: return "stall";
-        case Fault::kTimeout: return "timeout";
-        case Fault::kServerError: return "server_error";
-        case Fault::kGarbage: return "garbage";
-        case Fault::kTruncate: return "truncate";
-        case Fault::kHugeBody: return "huge_body";
+        case Fault::kNone:
+            return "none";
+        case Fault::kRefuse:
+            return "refuse";
+        case Fault::kReset:
+            return "reset";
+        case Fault::kStall:
+            return "stall";
+        case Fault::kTimeout:
+            return "timeout";
+        case Fault::kServerError:
+            return "server_error";
+        case Fault::kGarbage:
+            return "garbage";
+        case Fault::kTruncate:
+            return "truncate";
+        case Fault::kHugeBody:
+            return "huge_body";
     }
     return "?";
 }
@@ -176,7 +185,9 @@ void FaultProxy::Serve(int client) {
             break;
         }
         if (fault == Fault::kServerError) {
-            if (!SendAll(client, Answer("500 Internal Server Error", "text/html", "<html><body>oops</body></html>"))) break;
+            if (!SendAll(client,
+                         Answer("500 Internal Server Error", "text/html", "<html><body>oops</body></html>")))
+                break;
             continue;
         }
         if (fault == Fault::kGarbage) {
@@ -186,8 +197,9 @@ void FaultProxy::Serve(int client) {
             continue;
         }
         if (fault == Fault::kHugeBody) {
-            SendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 67108864\r\n\r\n"
-                            "{\"status\":0,\"msg\":\"\",\"data\":{\"pad\":\"");
+            SendAll(client,
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 67108864\r\n\r\n"
+                    "{\"status\":0,\"msg\":\"\",\"data\":{\"pad\":\"");
             const std::string pad(64 * 1024, 'x');
             for (int i = 0; i < 1024 && !stopping_ && SendAll(client, pad); ++i) {
             }
@@ -200,7 +212,8 @@ void FaultProxy::Serve(int client) {
             break;
         }
         if (fault == Fault::kStall) {
-            for (std::size_t i = 0; i < answer.size() && !stopping_ && SendAll(client, answer.substr(i, 1)); ++i)
+            for (std::size_t i = 0; i < answer.size() && !stopping_ && SendAll(client, answer.substr(i, 1));
+                 ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             break;
         }
