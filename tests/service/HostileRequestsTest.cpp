@@ -260,7 +260,7 @@ TEST(HostileClients, ClientsDrippingRequestsAreDroppedAndNeverHoldMoreThanTheirA
     };
     EXPECT_EQ(drip(3), 4);  // the address's share; the rest closed
     EXPECT_EQ(LoopbackClient(served.port(), "127.0.0.2").Exchange(Login("patient")), "HTTP/1.1 200 OK");
-    EXPECT_EQ(drip(10), 0);  // no request whole within the read timeout
+    EXPECT_EQ(drip(15), 0);  // no request whole within the read timeout
     EXPECT_EQ(LoopbackClient(served.port(), "127.0.0.1").Exchange(Login("later")), "HTTP/1.1 200 OK");
 }
 
