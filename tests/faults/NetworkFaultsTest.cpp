@@ -200,6 +200,28 @@ TEST_P(NetworkFaults, EveryRewardFlowFailsCleanlyAndTheNextRequestAfterTheFaultS
     EXPECT_NEAR(std::stod(heard_[0].args[1]), Ledger(), 1e-4);
 }
 
+using LostAnswers = NetworkFaults;
+
+TEST_P(LostAnswers, AGrantWhoseExchangeFailsOnceIsAnnouncedAsGrantedAndPaidOnce) {
+    const double before = Ledger();
+    const int passed = proxy_->passedOn();
+    proxy_->SpoilNext(GetParam(), "/api/requestStartRed");
+    Send().RequestStartRed();
+    Settle();
+    ASSERT_EQ(LastResult(), "ok");
+    ASSERT_EQ(heard_.size(), 1u);
+    ASSERT_EQ(heard_[0].event, "StartRed");
+    EXPECT_NEAR(Ledger(), before + std::stod(heard_[0].args[0]), 1e-4);  // paid once
+    EXPECT_NEAR(std::stod(heard_[0].args[1]), Ledger(), 1e-4);
+    EXPECT_GE(proxy_->passedOn() - passed, 1);
+}
+
+// The faults after which no answer came; an answer that came (a 500, garbage) is not repeated.
+INSTANTIATE_TEST_SUITE_P(NoAnswer, LostAnswers,
+                         ::testing::Values(Fault::kReset, Fault::kStall, Fault::kTimeout, Fault::kTruncate,
+                                           Fault::kHugeBody),
+                         [](const auto& info) { return std::string(test_support::Name(info.param)); });
+
 INSTANTIATE_TEST_SUITE_P(EachFault, NetworkFaults,
                          ::testing::Values(Fault::kRefuse, Fault::kReset, Fault::kStall, Fault::kTimeout,
                                            Fault::kServerError, Fault::kGarbage, Fault::kTruncate,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace test_support {
 
@@ -126,6 +127,19 @@ void FaultProxy::Set(Fault fault) {
     }
 }
 
+void FaultProxy::SpoilNext(Fault fault, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    spoilNext_ = fault;
+    spoilPath_ = "POST " + path + " ";
+}
+
+Fault FaultProxy::Spoiled(const std::string& request) {
+    std::lock_guard lock(mutex_);
+    if (!request.starts_with(spoilPath_)) return Fault::kNone;
+    spoilPath_.clear();
+    return std::exchange(spoilNext_, Fault::kNone);
+}
+
 bool FaultProxy::AwaitReadable(int fd) const {
     while (!stopping_) {
         pollfd p{fd, POLLIN, 0};
@@ -171,7 +185,7 @@ void FaultProxy::Serve(int client) {
     for (;;) {
         const std::string request = ReadMessage(client, [this](int s) { return AwaitReadable(s); });
         if (request.empty()) break;
-        const Fault fault = fault_;
+        const Fault fault = fault_ != Fault::kNone ? fault_.load() : Spoiled(request);
         if (fault == Fault::kRefuse) break;
         if (fault == Fault::kReset) {
             const linger now{1, 0};  // closing with a zero linger sends a reset

@@ -32,6 +32,8 @@ public:
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     void Set(Fault fault);
+    // The next request to `path` alone gets `fault` (one that answers a request: not kRefuse).
+    void SpoilNext(Fault fault, const std::string& path);
     // Requests that reached the service.
     int passedOn() const { return passedOn_; }
 
@@ -39,6 +41,8 @@ private:
     void Listen();
     void Accept();
     void Serve(int client);
+    // The fault of a request spoilt once, or kNone.
+    Fault Spoiled(const std::string& request);
     // The answer of the service to one request, read whole; empty when it could not be had.
     std::string PassOn(const std::string& request);
     // Waits for `fd` to become readable in slices, so that a stop is noticed; false on a stop.
@@ -47,9 +51,11 @@ private:
     const int upstreamPort_;
     int port_ = 0;
     std::atomic<Fault> fault_{Fault::kNone};
+    Fault spoilNext_ = Fault::kNone;  // under the mutex
     std::atomic<bool> stopping_{false};
     std::atomic<int> passedOn_{0};
     std::mutex mutex_;
+    std::string spoilPath_;
     int listener_ = -1;  // -1 while refusing
     std::vector<std::thread> connections_;
     std::thread acceptor_;
