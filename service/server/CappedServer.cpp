@@ -39,7 +39,11 @@ public:
           deadline_(Clock::now() + readTimeout),
           writeTimeoutMs_(static_cast<int>(writeTimeout.count() * 1000)) {}
 
-    bool is_readable() const override { return Ready(sock_, POLLIN, RemainingMs()); }
+    // Past the deadline even bytes already waiting are not read: a fast drip would always have one.
+    bool is_readable() const override {
+        const int left = RemainingMs();
+        return left > 0 && Ready(sock_, POLLIN, left);
+    }
     bool is_writable() const override { return Ready(sock_, POLLOUT, writeTimeoutMs_); }
     ssize_t read(char* ptr, size_t size) override {
         if (!is_readable()) return -1;

@@ -248,19 +248,19 @@ TEST(HostileClients, ClientsDrippingRequestsAreDroppedAndNeverHoldMoreThanTheirA
     ServedService served(dir, limits);
     std::vector<std::unique_ptr<LoopbackClient>> slow;
     for (int i = 0; i < 64; ++i) slow.push_back(std::make_unique<LoopbackClient>(served.port(), "127.0.0.1"));
-    // A byte every 200 ms: each read comes well inside the read timeout.
+    // A byte every 50 ms: each read comes well inside the read timeout, and one is nearly always waiting.
     const auto drip = [&](int rounds) {
         int open = 0;
         for (int round = 0; round < rounds; ++round) {
             open = 0;
             for (auto& s : slow) open += s->Drip() ? 1 : 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return open;
     };
-    EXPECT_EQ(drip(3), 4);  // the address's share; the rest closed
+    EXPECT_EQ(drip(12), 4);  // the address's share; the rest closed
     EXPECT_EQ(LoopbackClient(served.port(), "127.0.0.2").Exchange(Login("patient")), "HTTP/1.1 200 OK");
-    EXPECT_EQ(drip(15), 0);  // no request whole within the read timeout
+    EXPECT_EQ(drip(60), 0);  // no request whole within the read timeout
     EXPECT_EQ(LoopbackClient(served.port(), "127.0.0.1").Exchange(Login("later")), "HTTP/1.1 200 OK");
 }
 
