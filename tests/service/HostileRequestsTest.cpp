@@ -187,11 +187,13 @@ TEST_F(HostileRequests, TokensEndWithTheNextLoginAndSessionsWithTheirDay) {
 }
 
 TEST_F(HostileRequests, SqlInATextFieldIsKeptAsText) {
-    const json info{{"nickname", kSql}};
+    const json info{{"nickname", kSql}, {"avatarurl", kSql}};
     ASSERT_EQ(CodeOf(Account(a_, {{"action", "updatePlayerData"}, {"info", info.dump()}})), 0);
+    ASSERT_EQ(CodeOf(Account(a_, {{"action", "bindWxOpenid"}, {"openid", kSql}})), 0);
     const json device = json::parse(Post("/api/login", json{{"deviceId", kSql}}.dump()).body);
     ASSERT_EQ(device["status"], 0);
     EXPECT_EQ(Read(a_.uid, "getUserInfo").data["uname"], kSql);
+    EXPECT_EQ(Read(a_.uid, "getUserInfo").data["pic"], kSql);
     EXPECT_EQ(Login(kSql), device["data"]["uid"]);  // the same player again, not every player
     EXPECT_NE(Login(kSql), a_.uid);
 }
