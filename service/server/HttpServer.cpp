@@ -31,7 +31,7 @@ HttpReply Reply(int httpStatus, const nlohmann::json& body) {
     return {httpStatus, body.dump()};
 }
 
-HttpReply Refuse(int httpStatus, const std::string& msg) {
+HttpReply Refusal(int httpStatus, const std::string& msg) {
     return Reply(httpStatus, {{"status", httpStatus}, {"msg", msg}});
 }
 
@@ -58,7 +58,7 @@ std::string_view ApiMethod(std::string_view path) {
     return letters ? method : std::string_view{};
 }
 
-const HttpReply kNotAnObject = Refuse(400, "the body must be a JSON object");
+const HttpReply kNotAnObject = Refusal(400, "the body must be a JSON object");
 }  // namespace
 
 std::string HttpRequest::Header(std::string_view name) const {
@@ -76,23 +76,23 @@ struct HttpRoutes::Impl {
     Impl(GameService& s, HttpLimits l) : service(s), limits(l), limiter(l.requestsPerSecond, l.requestBurst) {}
 
     HttpReply Login(const HttpRequest& req) {
-        if (!limiter.Take("address " + req.remoteAddr, SteadyMillis())) return Refuse(429, "too many requests");
+        if (!limiter.Take("address " + req.remoteAddr, SteadyMillis())) return Refusal(429, "too many requests");
         auto body = ObjectBody(req);
         if (!body) return kNotAnObject;
         const auto device = body->find("deviceId");
         if (device == body->end() || !device->is_string() || device->get_ref<const std::string&>().empty())
-            return Refuse(400, "deviceId must be a text");
+            return Refusal(400, "deviceId must be a text");
         const std::string uid = service.Login(device->get<std::string>());
-        if (uid.empty()) return Refuse(503, "the service is unavailable, try again later");
+        if (uid.empty()) return Refusal(503, "the service is unavailable, try again later");
         const std::string token = tokens.Issue(uid);
-        if (token.empty()) return Refuse(503, "the service is unavailable, try again later");
+        if (token.empty()) return Refusal(503, "the service is unavailable, try again later");
         return Reply(200, {{"status", 0}, {"msg", ""}, {"data", {{"token", token}, {"uid", uid}}}});
     }
 
     HttpReply Call(const HttpRequest& req, std::string_view method) {
         const auto uid = tokens.Find(BearerToken(req));
-        if (!uid) return Refuse(401, "log in first");
-        if (!limiter.Take("player " + *uid, SteadyMillis())) return Refuse(429, "too many requests");
+        if (!uid) return Refusal(401, "log in first");
+        if (!limiter.Take("player " + *uid, SteadyMillis())) return Refusal(429, "too many requests");
         auto args = ObjectBody(req);
         if (!args) return kNotAnObject;
         const Answer answer = service.Handle(*uid, std::string(method), *args, req.Header("Idempotency-Key"));
@@ -102,7 +102,7 @@ struct HttpRoutes::Impl {
 
     // The account service's identity travels in the envelope, so its requests are limited per address.
     HttpReply Account(const HttpRequest& req) {
-        if (!limiter.Take("account " + req.remoteAddr, SteadyMillis())) return Refuse(429, "too many requests");
+        if (!limiter.Take("account " + req.remoteAddr, SteadyMillis())) return Refusal(429, "too many requests");
         auto envelope = ObjectBody(req);
         if (!envelope) return kNotAnObject;
         return Reply(200, accounts.Handle(*envelope));
@@ -119,13 +119,13 @@ HttpRoutes::HttpRoutes(GameService& service, HttpLimits limits) : impl_(std::mak
 HttpRoutes::~HttpRoutes() = default;
 
 HttpReply HttpRoutes::Handle(const HttpRequest& req) {
-    if (req.body.size() > impl_->limits.maxBodyBytes) return Refuse(413, "body too large");
+    if (req.body.size() > impl_->limits.maxBodyBytes) return Refusal(413, "body too large");
     if (req.method == "POST") {
         if (req.path == "/api/login") return impl_->Login(req);
         if (req.path == "/account") return impl_->Account(req);
         if (const auto method = ApiMethod(req.path); !method.empty()) return impl_->Call(req, method);
     }
-    return Refuse(404, "no such request");
+    return Refusal(404, "no such request");
 }
 
 struct HttpServer::Impl {
@@ -159,12 +159,12 @@ HttpServer::HttpServer(GameService& service, HttpLimits limits, std::function<vo
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         const int code = res.status;
-        res.set_content(Refuse(code, code == 404 ? "no such request" : code == 413 ? "body too large" : "bad request").body,
+        res.set_content(Refusal(code, code == 404 ? "no such request" : code == 413 ? "body too large" : "bad request").body,
                         "application/json");
     });
     s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
-        res.set_content(Refuse(500, "internal error").body, "application/json");
+        res.set_content(Refusal(500, "internal error").body, "application/json");
     });
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         impl_->log(fmt::format("http: {} {} {} {} {}B", req.remote_addr, req.method, req.path, res.status, res.body.size()));
