@@ -75,8 +75,9 @@ void BuildRow(RankItem& row, RectTransform* rt) {
         unsigned color;
         engine::Ref<engine::GameObject> RankItem::*field;
     };
-    for (const Kind& k : {Kind{"weeklyIcon", "周", kBlue, &RankItem::weeklyIcon}, Kind{"bestIcon", "高", 0x8B5CF6, &RankItem::bestIcon},
-                          Kind{"redPackIcon", "¥", kRed, &RankItem::redPackIcon}}) {
+    for (const Kind& k : {Kind{"weeklyIcon", "RankIconWeekly", kBlue, &RankItem::weeklyIcon},
+                          Kind{"bestIcon", "RankIconBest", 0x8B5CF6, &RankItem::bestIcon},
+                          Kind{"redPackIcon", "RankIconCash", kRed, &RankItem::redPackIcon}}) {
         RectTransform* icon = Box(k.name, rt, 466, 35, 40, 40);
         PanelImage(icon, 20, k.color)->raycastTarget = false;
         Label(Fill("Mark", icon), k.mark, 24, Color::white());

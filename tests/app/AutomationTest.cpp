@@ -336,7 +336,7 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
     engine::SceneManager::RunScene(LaunchScene(kGameScene));
     auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0]["toasts"], json::array({game::GameManager::kSavesOffText}));
+    EXPECT_EQ(out[0]["toasts"], json::array({"存档不可用，本局不会保存"}));
     EXPECT_EQ(out[1]["toasts"], json::array());
 }
 
@@ -607,7 +607,7 @@ TEST_F(Script, AReadOnlyDataDirectoryIsToldOnce) {
             RegisterScenes();
             engine::SceneManager::RunScene(LaunchScene(kGameScene));
             auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
-            bool once = out.size() == 2 && out[0]["toasts"] == json::array({game::GameManager::kReadOnlyText}) &&
+            bool once = out.size() == 2 && out[0]["toasts"] == json::array({"存档目录只读，本局进度不会保存"}) &&
                         out[1]["toasts"] == json::array();
             std::_Exit(once ? 0 : 1);
         },
