@@ -29,7 +29,7 @@ namespace {
 const engine::ResetHook avatarsHook{[] { RankItem::playerAvatarDic.clear(); }};
 }  // namespace
 
-std::string RankText(int sort) { return sort <= 0 ? TamoFramework::Term("Unranked") : std::to_string(sort); }
+std::string RankText(int sort) { return sort <= 0 ? TamoFramework::Term("RowUnranked") : std::to_string(sort); }
 
 void RankItem::Init(RankType t, const RankUserData* data) {
     if (!data) return;
