@@ -412,10 +412,14 @@ nlohmann::ordered_json DumpState() {
     const auto& vel = *MainProject::VelDataManager::Instance();
     state["vel"] = json{{"data", vel.data}, {"withdrawConfigs", vel.withdrawConfigs}, {"lastFailure", vel.lastFailure}};
     state["boards"] = game::BoardsState();
-    if (game::GameUIManager* hud = game::GameUIManager::inst.get())
+    if (game::GameUIManager* hud = game::GameUIManager::inst.get()) {
         state["hud"] = hud->VisibleState();
-    else
+        json texts = json::array();
+        VisibleTexts(*hud->transform(), texts);
+        state["hud"]["texts"] = std::move(texts);
+    } else {
         state["hud"] = nullptr;
+    }
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

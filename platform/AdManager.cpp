@@ -12,6 +12,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "platform/AndroidHelper.h"
@@ -178,9 +179,7 @@ void AdMask::Create() {
     auto* image = mask->gameObject()->AddComponent<Image>();
     image->SetColor(engine::Color(0, 0, 0, 0.78f));  // catches every touch
     _canvasGroup = mask->gameObject()->AddComponent<CanvasGroup>();
-    const char* lang = std::getenv("LANG");
-    const bool chinese = lang && std::string_view(lang).starts_with("zh");
-    kit::Label(kit::Fill("Tip", mask), chinese ? "广告加载中..." : "Ad is loading...", 45, engine::Color::white());
+    kit::Label(kit::Fill("Tip", mask), TamoFramework::Term("AdLoading"), 45, engine::Color::white());
     _maskCanvas = canvas;
 }
 

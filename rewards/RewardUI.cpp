@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
 #include "rewards/RedPacketBorderUI.h"
@@ -34,7 +35,7 @@ RectTransform* BuildScoreRewardRow(RectTransform* root) {
     reward->progress = bar;
     RectTransform* sign = Box("signBtn", row, 560, 4, 80, 44);
     PanelImage(sign, 22, 0x2A3A66);
-    Label(Fill("Label", sign), "签到", 24, engine::Color::white());
+    Label(Fill("Label", sign), TamoFramework::Term("DailySignIn"), 24, engine::Color::white());
     sign->gameObject()->AddComponent<Button>()->onClick.Add([] {
         if (GameUIManager* hud = GameUIManager::inst.get()) hud->GoDaily();
     });

@@ -8,6 +8,7 @@
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "framework/utils/Utils.h"
 #include "game/GameExtension.h"
 #include "game/GameField.h"
@@ -22,6 +23,8 @@
 #include "screens/SettingBorderUI.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 GameSaveData& Save() { return GameSaveDataManager::Instance()->data; }
@@ -150,7 +153,7 @@ void GameUIManager::ShowSignIn() {
 
 bool GameUIManager::TutorialFinishedOrTell() const {
     if (Profile().IsFinishTutorial()) return true;
-    TamoFramework::GameTips::Instance()->PopTips(kFinishTutorialFirst);
+    TamoFramework::GameTips::Instance()->PopTips(Term(kFinishTutorialFirst));
     return false;
 }
 
@@ -173,7 +176,7 @@ void GameUIManager::RefreshBlock() {
             if (hud) hud->GrantVideoItems();
         });
     } else {
-        TamoFramework::GameTips::Instance()->PopTips(kVideoLimitReached);
+        TamoFramework::GameTips::Instance()->PopTips(Term(kVideoLimitReached));
     }
 }
 
