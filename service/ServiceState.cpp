@@ -51,7 +51,7 @@ ServiceState::ServiceState(Options o)
       store(SqliteStore::Open(options.dbPath, log)),
       economy(ReadEconomy(options.economyPath, log)),
       calendar(options.timeZone),
-      dice(FreshSeed()),
+      dice(options.diceSeed.value_or(FreshSeed())),
       tickets(TicketKeyPath(options.dbPath)) {
     if (!calendar.error().empty()) log(calendar.error());
     if (!tickets.error().empty()) log(tickets.error());
