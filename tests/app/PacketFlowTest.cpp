@@ -13,6 +13,7 @@
 #include "app/Host.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
+#include "tests/app/SettledScript.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
@@ -47,7 +48,7 @@ protected:
             user.tutorialStep = 1;
         }
         engine::SceneManager::RunScene(LaunchScene(kGameScene));
-        Settle();
+        settled::Settle();
         // The launch reads the host's player data once, which may be before the host's first login has
         // answered; read again now that it has (the new-player packet is in it).
         game::CpDataManager::Instance()->GetPlayerData();
@@ -58,17 +59,6 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // Frames until every game-service request has been answered (from the host's worker thread) and heard.
-    static void Settle() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
-            engine::Loop::Frame(1.f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while ((game::CpRequestLog::Describe()["inFlight"].size() > 0 ||
-                  game::CpRequestLog::Describe()["last"].empty()) &&
-                 std::chrono::steady_clock::now() < limit);
-        for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
-    }
     // Runs the whole script (its end quits the game), letting the service answer before every line; returns
     // each dump with the ledger as it stood when the dump ran.
     struct Seen {
@@ -77,8 +67,8 @@ protected:
     };
     std::vector<Seen> Play(const std::vector<json>& lines) {
         std::vector<double> ledgers;
-        Feed feed(lines, [&](const json& next) {
-            Settle();
+        settled::Feed feed(lines, [&](const json& next) {
+            settled::Settle();
             if (next["do"] == "dump") ledgers.push_back(Ledger());
         });
         std::istream in(&feed);
@@ -96,28 +86,6 @@ protected:
         EXPECT_EQ(seen.size(), ledgers.size());
         return seen;
     }
-    // Hands the script over one line at a time, calling `before` ahead of each.
-    class Feed : public std::streambuf {
-    public:
-        Feed(const std::vector<json>& lines, std::function<void(const json&)> before)
-            : lines_(lines), before_(std::move(before)) {}
-
-    protected:
-        int_type underflow() override {
-            if (next_ == lines_.size()) return traits_type::eof();
-            before_(lines_[next_]);
-            line_ = lines_[next_++].dump() + "\n";
-            setg(line_.data(), line_.data(), line_.data() + line_.size());
-            return traits_type::to_int_type(line_[0]);
-        }
-
-    private:
-        const std::vector<json>& lines_;
-        std::function<void(const json&)> before_;
-        std::size_t next_ = 0;
-        std::string line_;
-    };
-
     // The service's own books, through a service of its own on the same storage, logged in as this device.
     struct Books {
         std::unique_ptr<service::GameService> service;
