@@ -132,12 +132,11 @@ struct Cli {
                                                     {"software", engine::WindowBackend::Software}})
                             .description(""))
             ->default_str("auto");
-        // A recording's game must be replayable: the service in-process and seeded, no network clock.
+        // A recording's game must be replayable: the service in-process, seeded, and the device clock.
         auto* record = app.add_option("--record", o.record, "write the game as it is played (seed, settings, inputs)")
                            ->type_name("FILE")
                            ->check(nonEmpty)
                            ->excludes(serviceOption)
-                           ->excludes(timeUrlOption)
                            ->default_str("none");
         // The recording's settings stand in for the flags that would change the game's course.
         auto* replay = app.add_option("--replay", o.replay, "play a recording back (in an empty --data-dir)")
@@ -146,7 +145,7 @@ struct Cli {
                            ->excludes(record)
                            ->default_str("none");
         for (const char* flag : {"--seed", "--habit", "--patterns", "--edition", "--host", "--scene", "--lang",
-                                 "--safe-area", "--size", "--service", "--time-url"})
+                                 "--safe-area", "--size", "--service"})
             replay->excludes(app.get_option(flag));
     }
 };
@@ -178,6 +177,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     o.simHost = cli.host == "sim";
     o.firstScene = cli.scene == "game" ? 1 : 0;
     if (o.language.empty()) o.language = SystemLanguage();
+    if ((!o.record.empty() || !o.replay.empty()) && o.timeUrl && !o.timeUrl->empty()) {
+        error = "--time-url: a recorded or replayed run keeps to the device clock, so it can only be \"\"";
+        return std::nullopt;
+    }
     if (o.redVersion && !o.simHost) {
         error = "--edition sets the simulated host's switch: it needs --host sim";
         return std::nullopt;

@@ -45,7 +45,7 @@ void CloseFrame() {
     if (s.current.f == 0) return;
     s.current.drain = engine::MainThread::lastDrained();
     s.current.outside = TakeAnswers();
-    if (s.current.drain || !s.current.in.empty() || !s.current.commands.empty() || !s.current.outside.empty())
+    if (!s.current.drain.empty() || !s.current.in.empty() || !s.current.commands.empty() || !s.current.outside.empty())
         Write(FrameLine(s.current));
 }
 

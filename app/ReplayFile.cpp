@@ -112,8 +112,11 @@ bool ReadFrame(const json& root, Frame& frame) {
     base::JsonReader rd("replay");
     frame.f = -1;
     rd.Int(root, "f", frame.f, "", 0, kMaxFrame);
-    rd.Field(root, "drain", frame.drain, "");
-    if (!rd.ok() || frame.f < 0 || frame.drain > kMaxDrain) return false;
+    if (const json* drain = rd.Object(root, "drain", "")) {
+        if (drain->size() > kMaxSources) return false;
+        for (const auto& [channel, n] : drain->items()) rd.Integer(n, frame.drain[channel], "drain." + channel, std::size_t{0}, kMaxDrain);
+    }
+    if (!rd.ok() || frame.f < 0) return false;
     if (const json* in = rd.Array(root, "in", ""))
         for (const json& e : *in) {
             const auto event = ReadEvent(e);
@@ -157,7 +160,7 @@ std::string HeaderLine(const Settings& s) {
 std::string FrameLine(const Frame& frame) {
     nlohmann::ordered_json j;
     j["f"] = frame.f;
-    if (frame.drain) j["drain"] = frame.drain;
+    if (!frame.drain.empty()) j["drain"] = frame.drain;
     if (!frame.in.empty()) {
         json in = json::array();
         for (const auto& e : frame.in) in.push_back(EventJson(e));
@@ -189,7 +192,7 @@ ReadResult Read(std::string_view text) {
     auto fail = [&](std::string_view what) { return ReadResult{std::nullopt, fmt::format("line {}: {}", number, what)}; };
 
     std::string_view line;
-    if (!nextLine(line)) return fail("empty: not a recording");
+    if (!nextLine(line)) return {std::nullopt, "empty: not a recording"};
     const json header = line.size() > kMaxLine ? json() : json::parse(line, nullptr, false);
     if (!header.is_object() || !header.contains("replay")) return fail("not a recording");
     const json& version = header["replay"];

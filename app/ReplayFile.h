@@ -2,8 +2,9 @@
 // A recorded game: JSON lines. The first holds the file's version, the seed and the settings the game's
 // course depends on; each further line is one frame that had something in it, by its number counted from
 // the start of the recording:
-//   {"f":N, "drain":K, "in":[...], "do":[...], "outside":{"host":[...], "clock.game":[...], ...}}
-// "drain": the answers of other threads the frame took in (a replay waits for as many); "in": the input
+//   {"f":N, "drain":{"main":K,...}, "in":[...], "do":[...], "outside":{"host":[...], "clock.game":[...], ...}}
+// "drain": how many posts of each thread the frame took in (engine/core/MainThread.h; a replay waits for as
+// many); "in": the input
 // events the input phase took, in order (["down",x,y], ["move",x,y], ["up",x,y], ["up"], ["kdown",key],
 // ["kup",key]); "do": what reached the game outside that stream before the frame (the simulated host's
 // answers, setup commands, pauses), as automation commands; "outside": the answers from outside the
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/OutsideAnswers.h"
+#include "engine/core/MainThread.h"
 #include "engine/input/Input.h"
 
 namespace replay {
@@ -40,7 +42,7 @@ struct Settings {
 
 struct Frame {
     int f = 0;
-    std::size_t drain = 0;
+    engine::MainThread::Counts drain;
     std::vector<engine::Input::QueuedEvent> in;
     std::vector<nlohmann::json> commands;
     Answers outside;  // the outside answers given since the frame before

@@ -55,7 +55,7 @@ void BeginFrame() {
         s.playing = false;
         return;
     }
-    std::size_t drain = 0;
+    engine::MainThread::Counts drain;
     if (s.next < s.recording.frames.size() && s.recording.frames[s.next].f == f) {
         const Frame& frame = s.recording.frames[s.next++];
         drain = frame.drain;
@@ -71,8 +71,7 @@ void CheckDrain() {
     const Frame& last = s.recording.frames[s.next - 1];
     if (last.f != Elapsed() || engine::MainThread::lastDrained() == last.drain) return;
     s.outOfStep = true;
-    engine::LogF("replay: out of step at frame {}: {} of {} answers came", last.f, engine::MainThread::lastDrained(),
-                 last.drain);
+    engine::LogF("replay: out of step at frame {}: not every recorded answer came", last.f);
 }
 
 void InstallHooks() {

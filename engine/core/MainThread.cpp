@@ -2,58 +2,97 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <iterator>
 #include <mutex>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
 namespace {
+struct Posted {
+    std::string channel;
+    std::function<void()> action;
+};
+
+const std::thread::id mainThread = std::this_thread::get_id();  // static initialisation runs on it
 std::mutex mutex;
 std::condition_variable posted;
-std::vector<std::function<void()>> queue;
-std::size_t drained = 0;
-std::optional<std::size_t> nextCount;
+std::vector<Posted> queue;
+MainThread::Counts drained;
+std::optional<MainThread::Counts> nextCounts;
 std::chrono::milliseconds nextPatience{};
+
+bool Holds(const MainThread::Counts& want) {
+    MainThread::Counts have;
+    for (const Posted& p : queue) ++have[p.channel];
+    for (const auto& [channel, n] : want)
+        if (have[channel] < n) return false;
+    return true;
+}
+
+// The first `want` actions of each channel, in posting order; the rest stay queued.
+std::vector<Posted> Take(MainThread::Counts want) {
+    std::vector<Posted> batch, kept;
+    for (Posted& p : queue) {
+        auto it = want.find(p.channel);
+        if (it != want.end() && it->second > 0) {
+            --it->second;
+            batch.push_back(std::move(p));
+        } else {
+            kept.push_back(std::move(p));
+        }
+    }
+    queue.swap(kept);
+    return batch;
+}
 }  // namespace
 
-void MainThread::Post(std::function<void()> action) {
+void MainThread::Post(std::function<void()> action, const char* channel) {
     {
         std::lock_guard lock(mutex);
-        queue.push_back(std::move(action));
+        queue.push_back({channel ? channel : std::this_thread::get_id() == mainThread ? "main" : "worker",
+                         std::move(action)});
     }
     posted.notify_one();
 }
 
 void MainThread::Drain() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Posted> batch;
     {
         std::unique_lock lock(mutex);
-        if (nextCount) {
-            const std::size_t want = *nextCount;
-            posted.wait_for(lock, nextPatience, [want] { return queue.size() >= want; });
-            const auto take = static_cast<std::ptrdiff_t>(std::min(want, queue.size()));
-            batch.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.begin() + take));
-            queue.erase(queue.begin(), queue.begin() + take);
-            nextCount.reset();
+        if (nextCounts) {
+            const Counts want = *nextCounts;
+            posted.wait_for(lock, nextPatience, [&want] { return Holds(want); });
+            batch = Take(want);
+            nextCounts.reset();
         } else {
             batch.swap(queue);
         }
+        drained.clear();
+        for (const Posted& p : batch) ++drained[p.channel];
     }
-    drained = batch.size();
-    for (auto& a : batch) a();
+    // Which thread's post came first is chance; the frame runs the main thread's first (nothing it posted
+    // can be an answer to another's), then each other channel's by name, each in its own order.
+    std::stable_sort(batch.begin(), batch.end(), [](const Posted& a, const Posted& b) {
+        return std::pair(a.channel != "main", std::string_view(a.channel)) < std::pair(b.channel != "main", std::string_view(b.channel));
+    });
+    for (auto& p : batch) p.action();
 }
 
 void MainThread::Clear() {
     std::lock_guard lock(mutex);
     queue.clear();
-    nextCount.reset();
+    nextCounts.reset();
 }
 
-std::size_t MainThread::lastDrained() { return drained; }
-
-void MainThread::SetNextDrain(std::optional<std::size_t> count, std::chrono::milliseconds patience) {
+MainThread::Counts MainThread::lastDrained() {
     std::lock_guard lock(mutex);
-    nextCount = count;
+    return drained;
+}
+
+void MainThread::SetNextDrain(std::optional<Counts> counts, std::chrono::milliseconds patience) {
+    std::lock_guard lock(mutex);
+    nextCounts = std::move(counts);
     nextPatience = patience;
 }
 
