@@ -26,6 +26,8 @@ void ReadHostData(std::string_view text);
 void ReadHostMessage(std::string_view text);
 // A service economy file, and a request's arguments through every request handler of the service.
 void ReadServiceRequest(std::string_view text);
+// A recording; one that reads is written again and must read back as it was.
+void ReadReplay(std::string_view text);
 
 struct Target {
     const char* name;  // its corpus folder: tests/fuzz/corpus/<name>
@@ -34,6 +36,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"script", ReadScript}, {"records", ReadRecord},       {"settings", ReadSettings},
     {"dates", ReadDate},    {"account", ReadAccountAnswer}, {"gameservice", ReadGameAnswer},
-    {"hostdata", ReadHostData}, {"hostmessages", ReadHostMessage}, {"service", ReadServiceRequest}};
+    {"hostdata", ReadHostData}, {"hostmessages", ReadHostMessage}, {"service", ReadServiceRequest},
+    {"replays", ReadReplay}};
 
 }  // namespace fuzz
