@@ -13,34 +13,38 @@ namespace {
 constexpr std::uintmax_t kMaxRecording = 256 << 20;
 }
 
-replay::Settings RecordedSettings(const Options& o, bool freshData) {
+namespace {
+// The flags a recording keeps as they are, walked either way: sync(flag's value, recorded value).
+template <class Sync>
+void EachKeptFlag(Options& o, replay::Settings& s, Sync sync) {
+    sync(o.firstScene, s.scene);
+    sync(o.habit, s.habit);
+    sync(o.patterns, s.patterns);
+    sync(o.redVersion, s.redVersion);
+    sync(o.simHost, s.simHost);
+    sync(o.language, s.language);
+    sync(o.safeArea, s.safeArea);
+}
+}  // namespace
+
+replay::Settings RecordedSettings(const Options& options, bool freshData) {
+    Options o = options;
     replay::Settings s;
+    EachKeptFlag(o, s, [](auto& flag, auto& kept) { kept = flag; });
     s.seed = o.seed.value_or(base::SplitMix64::kDefaultSeed);  // the generator's state when never seeded
-    s.scene = o.firstScene;
-    s.habit = o.habit;
-    s.patterns = o.patterns;
-    s.redVersion = o.redVersion;
-    s.simHost = o.simHost;
-    s.language = o.language;
     s.width = engine::Screen::width();
     s.height = engine::Screen::height();
-    s.safeArea = o.safeArea;
     s.fresh = freshData;
     return s;
 }
 
-void UseRecordedSettings(const replay::Settings& s, Options& o) {
+void UseRecordedSettings(const replay::Settings& settings, Options& o) {
+    replay::Settings s = settings;
+    EachKeptFlag(o, s, [](auto& flag, auto& kept) { flag = kept; });
     o.seed = s.seed;
-    o.firstScene = s.scene;
-    o.habit = s.habit;
-    o.patterns = s.patterns;
-    o.redVersion = s.redVersion;
-    o.simHost = s.simHost;
-    o.language = s.language;
     o.windowWidth = s.width;
     o.windowHeight = s.height;
     o.sizeGiven = true;
-    o.safeArea = s.safeArea;
 }
 
 std::optional<replay::Recording> ReadRecordingFile(const std::string& path, std::string& error) {

@@ -128,16 +128,6 @@ protected:
             if (c["method"] == "showVideo") placement = c["args"][0];
         return placement;
     }
-    // A board with the top row full but its last square, and a single square in the first slot: the put
-    // clears a line.
-    static std::vector<json> ClearingMove(int tempCrushCnt) {
-        json board = json::array();
-        for (int i = 0; i < 64; ++i) board.push_back(i < 7 ? 0 : -1);
-        return {{{"do", "set"}, {"save", {{"tempCrushCnt", tempCrushCnt}}}},
-                {{"do", "setboard"}, {"board", board}},
-                {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, nullptr, nullptr}}},
-                {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 7}}};
-    }
     static json Tap(const char* name) { return {{"do", "tap"}, {"name", name}}; }
     static json Ad(const char* how) { return {{"do", "host"}, {"ad", how}}; }
 
@@ -166,7 +156,7 @@ TEST_F(PacketFlow, TheOpeningOnlineAndClearPacketsPayWhatTheLedgerShows) {
                              Tap("btnOnlineRed"),
                              kDump};
     for (const char* take : {"btnGet", "btnDouble"}) {
-        for (const json& l : ClearingMove(every - 1)) script.push_back(l);
+        for (const json& l : settled::ClearingMove(every - 1)) script.push_back(l);
         script.push_back(kDump);
         script.push_back(Tap(take));
         if (std::string(take) == "btnDouble") script.push_back(Ad("watch"));
@@ -248,10 +238,10 @@ TEST_F(PacketFlow, ThePlainEditionShowsNoPacketButStillAsksForTheClearPacketAndU
     const auto& once = game::CpDataManager::Instance()->onceGameData;
     ASSERT_FALSE(once.onceGameRewards.empty());
     std::vector<json> script{kDump};
-    for (const json& l : ClearingMove(once.crushTimesForRed - 1)) script.push_back(l);
+    for (const json& l : settled::ClearingMove(once.crushTimesForRed - 1)) script.push_back(l);
     script.push_back(kDump);
     script.push_back({{"do", "set"}, {"save", {{"curScore", once.onceGameRewards.front().score}}}});
-    for (const json& l : ClearingMove(0)) script.push_back(l);
+    for (const json& l : settled::ClearingMove(0)) script.push_back(l);
     script.push_back(kDump);
     const auto seen = Play(script);
     ASSERT_EQ(seen.size(), 3u);

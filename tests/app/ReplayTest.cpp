@@ -113,17 +113,6 @@ json Ad(const char* how) { return {{"do", "host"}, {"ad", how}}; }
 const json kClosing = {{"do", "frames"}, {"n", 40}};
 const json kDump = {{"do", "dump"}};
 
-// The top row full but its last square, a single square in the first slot: the put clears a line, the
-// clear packet's turn when `tempCrushCnt` is one short of it.
-std::vector<json> ClearingMove(int tempCrushCnt) {
-    json board = json::array();
-    for (int i = 0; i < 64; ++i) board.push_back(i < 7 ? 0 : -1);
-    return {{{"do", "set"}, {"save", {{"tempCrushCnt", tempCrushCnt}}}},
-            {{"do", "setboard"}, {"board", board}},
-            {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, nullptr, nullptr}}},
-            {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 7}}};
-}
-
 // The opening packet closed early then watched, the sign-in page, the online packet on its cooldown, the
 // clear packet taken and doubled, the score target reached; then an ordinary move.
 std::vector<json> ReturningPlayersGame() {
@@ -131,14 +120,14 @@ std::vector<json> ReturningPlayersGame() {
     std::vector<json> script{Tap("btnGet"), Ad("close"), Tap("btnGet"), Ad("watch"), kClosing,
                              {{"do", "wait"}, {"s", 1.2}}, {{"do", "host"}, {"page", "close"}}, Tap("btnOnlineRed")};
     for (const char* take : {"btnGet", "btnDouble"}) {
-        for (const json& l : ClearingMove(once.crushTimesForRed - 1)) script.push_back(l);
+        for (const json& l : settled::ClearingMove(once.crushTimesForRed - 1)) script.push_back(l);
         script.push_back(Tap(take));
         if (std::string(take) == "btnDouble") script.push_back(Ad("watch"));
         script.push_back(kClosing);
     }
     if (!once.onceGameRewards.empty())
         script.push_back({{"do", "set"}, {"save", {{"curScore", once.onceGameRewards.front().score}}}});
-    for (const json& l : ClearingMove(0)) script.push_back(l);
+    for (const json& l : settled::ClearingMove(0)) script.push_back(l);
     script.push_back(kClosing);
     script.push_back({{"do", "put"}, {"slot", 1}, {"row", 2}, {"col", 0}});
     script.push_back(kDump);

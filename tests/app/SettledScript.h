@@ -1,6 +1,6 @@
 #pragma once
 // A script handed to the automation one line at a time, with the game service's answers heard before each
-// line: the in-process runs of the reward flows.
+// line, and a move of it: the in-process runs of the reward flows.
 #include <chrono>
 #include <functional>
 #include <streambuf>
@@ -48,5 +48,16 @@ private:
     std::size_t next_ = 0;
     std::string line_;
 };
+
+// A board with the top row full but its last square, and a single square in the first slot: the put clears
+// a line (the clear packet's turn when `tempCrushCnt` is one short of it).
+inline std::vector<nlohmann::json> ClearingMove(int tempCrushCnt) {
+    nlohmann::json board = nlohmann::json::array();
+    for (int i = 0; i < 64; ++i) board.push_back(i < 7 ? 0 : -1);
+    return {{{"do", "set"}, {"save", {{"tempCrushCnt", tempCrushCnt}}}},
+            {{"do", "setboard"}, {"board", board}},
+            {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, nullptr, nullptr}}},
+            {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 7}}};
+}
 
 }  // namespace settled
