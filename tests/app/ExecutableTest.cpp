@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -266,6 +267,23 @@ TEST(Replays, ARecordedScriptReplaysToTheSameGameAndABadRecordingIsOneLine) {
         std::ofstream(path) << text;
         return path;
     };
+    // A recording killed mid-game: every frame written before the kill is in the file.
+    const std::string killed = (root / "killed.replay").string();
+    {
+        std::vector<std::string> killedArgs = FreshScriptRun(root / "killed");
+        killedArgs.insert(killedArgs.end(), {"--record", killed});
+        Game game(killedArgs);
+        game.Send(R"({"do":"press","x":100,"y":100})");
+        game.Send(R"({"do":"frames","n":216000})");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.Signal(SIGKILL);
+        EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+    }
+    std::ifstream killedFile(killed);
+    std::string header, firstFrame;
+    ASSERT_TRUE(std::getline(killedFile, header) && std::getline(killedFile, firstFrame)) << "flushed as it went";
+    EXPECT_TRUE(header.starts_with(R"({"replay":1,)")) << header;
+
     // The end line gone and the last frame's line half written, as a kill leaves it.
     std::string cut;
     for (std::size_t i = 0; i + 2 < lines.size(); ++i) cut += lines[i] + "\n";
@@ -280,7 +298,8 @@ TEST(Replays, ARecordedScriptReplaysToTheSameGameAndABadRecordingIsOneLine) {
               "recorded by a newer version"},
              {replayRun(write("damaged.replay", lines[0] + "\n{oops\n" + lines[1] + "\n"), "damaged"), 2, "line 2: damaged"},
              {replayRun(recording, "recorded"), 2, "a replay plays in an empty data directory"},
-             {replayRun(write("cut.replay", cut), "cut"), 0, "the recording was cut short"}}) {
+             {replayRun(write("cut.replay", cut), "cut"), 0, "the recording was cut short"},
+             {replayRun(killed, "killed-replayed"), 0, "the recording was cut short"}}) {
         Game game(c.args);
         EXPECT_EQ(game.Wait(), c.status) << c.says;
         const auto err = game.ErrorLines();
