@@ -1,11 +1,11 @@
 #include "app/Host.h"
-#include "app/OutsideAnswers.h"
-#include "app/RecordedHost.h"
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 
+#include "app/OutsideAnswers.h"
+#include "app/RecordedHost.h"
 #include "base/SplitMix64.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -36,6 +36,7 @@ std::unique_ptr<service::BackgroundServer>& AccountServer() {
     return server;
 }
 
+// A `seed` makes the service replayable: its amounts seeded, its clock's readings outside answers.
 service::Options EmbeddedService(const std::string& dataDir, std::optional<std::uint64_t> seed, const char* service) {
     service::Options options;
     options.diceSeed = seed;
@@ -75,7 +76,8 @@ void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, 
     // The embedded account service speaks HTTP on the loopback too, so the game's client really talks HTTP;
     // it shares the game service's storage, and so its ledger.
     AccountServer().reset();
-    if (serviceUrl.empty()) AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir, seed, "account"));
+    if (serviceUrl.empty())
+        AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir, seed, "account"));
 }
 
 host::SimHost* InstalledSimHost() { return Installed().get(); }

@@ -89,8 +89,6 @@ bool Recorder::Start(const std::string& path, const Settings& settings) {
     return s.file != nullptr;
 }
 
-bool Recorder::recording() { return S().file != nullptr; }
-
 void Recorder::Command(const nlohmann::json& cmd) {
     State& s = S();
     if (s.file) (s.inFrame ? s.current.commands : s.early).push_back(cmd);

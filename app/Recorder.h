@@ -16,7 +16,6 @@ public:
     // Records from the next frame on into `path`; false, with one log line, when it cannot be written.
     // Before the simulated host is installed: its services read their clocks from the start.
     static bool Start(const std::string& path, const Settings& settings);
-    static bool recording();
     // A command that reached the game outside the input stream (nothing while not recording).
     static void Command(const nlohmann::json& cmd);
     // Writes the last frame and the end, and closes the file.

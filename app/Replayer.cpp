@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "app/Automation.h"
-#include "app/ScriptFields.h"
 #include "app/OutsideAnswers.h"
+#include "app/ScriptFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/MainThread.h"

@@ -73,15 +73,15 @@ void MainThread::Drain() {
     }
     // Which thread's post came first is chance; the frame runs the main thread's first (nothing it posted
     // can be an answer to another's), then each other channel's by name, each in its own order.
-    std::stable_sort(batch.begin(), batch.end(), [](const Posted& a, const Posted& b) {
-        return std::pair(a.channel != "main", std::string_view(a.channel)) < std::pair(b.channel != "main", std::string_view(b.channel));
-    });
+    const auto rank = [](const Posted& p) { return std::pair(p.channel != "main", std::string_view(p.channel)); };
+    std::stable_sort(batch.begin(), batch.end(), [&rank](const Posted& a, const Posted& b) { return rank(a) < rank(b); });
     for (auto& p : batch) p.action();
 }
 
 void MainThread::Clear() {
     std::lock_guard lock(mutex);
     queue.clear();
+    drained.clear();
     nextCounts.reset();
 }
 
@@ -90,7 +90,7 @@ MainThread::Counts MainThread::lastDrained() {
     return drained;
 }
 
-void MainThread::SetNextDrain(std::optional<Counts> counts, std::chrono::milliseconds patience) {
+void MainThread::SetNextDrain(Counts counts, std::chrono::milliseconds patience) {
     std::lock_guard lock(mutex);
     nextCounts = std::move(counts);
     nextPatience = patience;

@@ -24,8 +24,8 @@ public:
     static Counts lastDrained();
     // A replay's frame: the next drain runs exactly that many actions of each channel, the first posted of
     // each, waiting up to `patience` for the other threads to post them (fewer when they do not come in
-    // time). Nothing: every action posted, no wait.
-    static void SetNextDrain(std::optional<Counts> counts, std::chrono::milliseconds patience = {});
+    // time). Drains after it run every action posted, as before.
+    static void SetNextDrain(Counts counts, std::chrono::milliseconds patience);
 };
 
 }  // namespace engine
