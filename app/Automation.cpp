@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "app/Host.h"
+#include "app/Recorder.h"
 #include "app/ScriptFields.h"
 #include "host/SimHost.h"
 #include "base/JsonReader.h"
@@ -218,8 +219,7 @@ void Key(const json& cmd) {
     Frames(2);
 }
 
-// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close|confirm), "login" (confirm|cancel), then a
-// frame so the host's messages reach the game.
+// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close|confirm), "login" (confirm|cancel).
 void Host(const json& cmd) {
     host::SimHost* sim = InstalledSimHost();
     if (!sim) throw Error{"no simulated host (--host none)"};
@@ -242,7 +242,6 @@ void Host(const json& cmd) {
         throw Error{"host needs \"ad\", \"page\" or \"login\""};
     }
     if (!done) throw Error{"no such host overlay is up"};
-    Frames(1);
 }
 
 // Returns false when the script should end (quit).
@@ -268,24 +267,17 @@ bool Run(const json& cmd, std::ostream& out) {
         Frames(1);
     } else if (what == "key") {
         Key(cmd);
-    } else if (what == "pause" || what == "resume") {
-        engine::Loop::Pause(what == "pause");
+    } else if (IsDirectCommand(what)) {
+        ApplyDirectCommand(cmd);
+        // A pause is kept where every pause is, in the loop.
+        if (what != "pause" && what != "resume") replay::Recorder::Command(cmd);
+        // The host's messages reach the game in the next frame; a scene loads over two.
+        if (what == "host") Frames(1);
+        if (what == "scene") Frames(2);
     } else if (what == "quit") {
         return false;
-    } else if (what == "scene") {
-        if (!engine::SceneManager::LoadScene(script::Int(cmd, "index", 0, std::numeric_limits<int>::max())))
-            throw Error{"no such scene"};
-        Frames(2);
-    } else if (what == "setboard") {
-        SetBoard(cmd);
-    } else if (what == "settray") {
-        SetTray(cmd);
-    } else if (what == "set") {
-        Set(cmd);
     } else if (what == "dump") {
         out << DumpState().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-    } else if (what == "host") {
-        Host(cmd);
     } else if (what == "screenshot") {
         Screenshot(cmd);
     } else {
@@ -376,6 +368,32 @@ nlohmann::ordered_json Popups() {
 }
 
 }  // namespace
+
+bool IsDirectCommand(const std::string& what) {
+    for (const char* name : {"host", "pause", "resume", "scene", "setboard", "settray", "set"})
+        if (what == name) return true;
+    return false;
+}
+
+void ApplyDirectCommand(const json& cmd) {
+    const std::string what = script::Text(cmd, "do");
+    if (what == "host") {
+        Host(cmd);
+    } else if (what == "pause" || what == "resume") {
+        engine::Loop::Pause(what == "pause");
+    } else if (what == "scene") {
+        if (!engine::SceneManager::LoadScene(script::Int(cmd, "index", 0, std::numeric_limits<int>::max())))
+            throw Error{"no such scene"};
+    } else if (what == "setboard") {
+        SetBoard(cmd);
+    } else if (what == "settray") {
+        SetTray(cmd);
+    } else if (what == "set") {
+        Set(cmd);
+    } else {
+        throw Error{"\"" + what + "\" is not a command of the game's outside input"};
+    }
+}
 
 nlohmann::ordered_json DumpState() {
     InstallSoundLog();

@@ -7,7 +7,9 @@
 #include <openssl/rand.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -49,10 +51,17 @@ AccountTickets::AccountTickets(const std::string& keyPath) {
     key_ = ReadKey(keyPath);
     if (!key_.empty()) return;
     const std::string fresh = RandomHex(kKeyBytes);
-    if (!fresh.empty() && MakeKey(keyPath, fresh))
+    if (!fresh.empty() && MakeKey(keyPath, fresh)) {
         key_ = fresh;
-    else
-        key_ = ReadKey(keyPath);  // another process made it first
+    } else {
+        // Another service made it first (the game's and the account's start together) and may still be
+        // writing it.
+        key_ = ReadKey(keyPath);
+        for (int tries = 0; key_.empty() && tries < 100; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            key_ = ReadKey(keyPath);
+        }
+    }
     if (key_.empty()) error_ = "account tickets: cannot read or make the key at " + keyPath;
 }
 

@@ -57,7 +57,7 @@ ServiceState::ServiceState(Options o)
       store(OpenStore(options.database.empty() ? options.dbPath : options.database, log)),
       economy(ReadEconomy(options.economyPath, log)),
       calendar(options.timeZone),
-      dice(FreshSeed()),
+      dice(options.diceSeed.value_or(FreshSeed())),
       tickets(Tickets(options, store.get())) {
     if (!calendar.error().empty()) log(calendar.error());
     if (!tickets.error().empty()) log(tickets.error());

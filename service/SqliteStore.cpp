@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "service/SqlStoreTx.h"
@@ -111,9 +113,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, Log log)
                         nullptr) != SQLITE_OK)
         return fail("cannot open");
     sqlite3_busy_timeout(db, 5000);
-    if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("cannot set up");
+    // Turning a new file to WAL takes a lock the busy handler does not wait for: when two services open it
+    // at once (the game's and the account's), the one that lost tries again.
+    int setUp = SQLITE_BUSY;
+    for (int tries = 0; tries < 500 && setUp == SQLITE_BUSY; ++tries) {
+        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        setUp = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;",
+                             nullptr, nullptr, nullptr);
+    }
+    if (setUp != SQLITE_OK) return fail("cannot set up");
     // Read and made under the write lock, so two processes opening a new file make it once.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot lock");
     const std::string layoutError = MakeLayout(db);

@@ -83,6 +83,22 @@ public:
     // Device side (the SDL event pump): enqueue like the injection functions.
     enum class EventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, EndOfFrame };
     static void Enqueue(EventType type, Vec2 position = {}, KeyCode key = KeyCode::None);
+
+    // One queued event; a release without a position keeps the pointer's.
+    struct QueuedEvent {
+        EventType type;
+        Vec2 pos;
+        KeyCode key = KeyCode::None;
+        bool hasPosition = true;
+    };
+    static void Enqueue(const QueuedEvent& event);
+    // Raised for each event the input phase takes from the queue, device and injected alike, before it is
+    // applied: the one stream a recording needs.
+    static inline Event<const QueuedEvent&> taken;
+    // Off: the device's pointer, keys and pauses are dropped (a replay feeds the game instead); quitting
+    // and resizing still count.
+    static void SetDeviceInput(bool on);
+    static bool deviceInput();
 };
 
 }  // namespace engine

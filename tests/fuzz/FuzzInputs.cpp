@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "app/Automation.h"
+#include "app/ReplayFile.h"
 #include "app/ScriptFields.h"
 #include "engine/core/GameObject.h"
 #include "framework/audio/AudioClipSetting.h"
@@ -247,6 +249,22 @@ void ReadHttpRequest(std::string_view text) {
         std::string(text), {{"$TOKEN", token}, {"$UID", uid}, {"$TICKET", ticket.value("ticket", "")},
                             {"$SESSION", account.value("token", "")}});
     for (int replay = 0; replay < 2; ++replay) routes.Handle(req);  // the second gets the first's answer or a refusal
+}
+
+void ReadReplay(std::string_view text) {
+    const auto read = replay::Read(text);
+    if (!read.recording) return;
+    const replay::Recording& r = *read.recording;
+    std::string again = replay::HeaderLine(r.settings);
+    for (const replay::Frame& f : r.frames) again += replay::FrameLine(f);
+    if (r.end) again += replay::EndLine(*r.end);
+    const auto back = replay::Read(again);
+    // What the writer makes of a recording the reader took must read back the same.
+    if (!back.recording || back.recording->frames.size() != r.frames.size() || back.recording->end != r.end ||
+        HeaderLine(back.recording->settings) != HeaderLine(r.settings))
+        std::abort();
+    for (std::size_t i = 0; i < r.frames.size(); ++i)
+        if (replay::FrameLine(back.recording->frames[i]) != replay::FrameLine(r.frames[i])) std::abort();
 }
 
 }  // namespace fuzz

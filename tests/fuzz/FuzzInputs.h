@@ -31,6 +31,8 @@ void ReadServiceRequest(std::string_view text);
 // $UID, $TICKET and $SESSION read as the values of a player logged in on both services, so that a request
 // can get past its session check.
 void ReadHttpRequest(std::string_view text);
+// A recording; one that reads is written again and must read back as it was.
+void ReadReplay(std::string_view text);
 
 struct Target {
     const char* name;  // its corpus folder: tests/fuzz/corpus/<name>
@@ -40,6 +42,6 @@ inline constexpr Target kTargets[] = {
     {"script", ReadScript}, {"records", ReadRecord},       {"settings", ReadSettings},
     {"dates", ReadDate},    {"account", ReadAccountAnswer}, {"gameservice", ReadGameAnswer},
     {"hostdata", ReadHostData}, {"hostmessages", ReadHostMessage}, {"service", ReadServiceRequest},
-    {"http", ReadHttpRequest}};
+    {"http", ReadHttpRequest}, {"replays", ReadReplay}};
 
 }  // namespace fuzz
