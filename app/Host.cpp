@@ -80,6 +80,8 @@ void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, 
         AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir, seed, "account"));
 }
 
+void StopEmbeddedAccountService() { AccountServer().reset(); }
+
 host::SimHost* InstalledSimHost() { return Installed().get(); }
 
 std::string EmbeddedAccountServiceUrl() {

@@ -14,6 +14,8 @@ class SimHost;
 // recorded or replayed (app/ServiceClocks.h).
 void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, const std::string& serviceUrl = "",
                     std::optional<std::uint64_t> seed = std::nullopt);
+// Stops the embedded account service's server before the program's statics go: its requests use them.
+void StopEmbeddedAccountService();
 // The installed simulated host, or nullptr.
 host::SimHost* InstalledSimHost();
 // The embedded account service's POST /account URL on its loopback port (waiting up to 2 s for it to

@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     }
     engine::RenderSystem::Shutdown();
     engine::Http::Shutdown();
+    StopEmbeddedAccountService();
     engine::Log("blockpuzzle: bye");
     return status;
 }
