@@ -54,14 +54,14 @@ MyWeeklyRewardPanel* BuildRewardPanel(RectTransform* rt) {
         panel->OnClickRecordBtn();
     });
 
-    RectTransform* desc = Box("descLabel", rt, 16, 128, 400, 60);
+    RectTransform* desc = Box("descLabel", rt, 16, 150, 400, 40);
     Label(desc, Term("RankRewardDesc"), 24, Color::Hex(kGrey), TextAnchor::MiddleLeft);
     panel->descLabel = desc->gameObject();
     RectTransform* getRt = Box("getBtn", rt, 430, 128, 194, 60);
     TextButton(getRt, Term("ClaimReward"), kRed, 28)->onClick.Add([panel] { panel->OnClickWithdrawBtn(); });
     panel->getBtn = getRt->gameObject();
 
-    RectTransform* bar = Box("progress", rt, 128, 124, 280, 20);
+    RectTransform* bar = Box("progress", rt, 128, 126, 280, 18);
     PanelImage(bar, 10, 0x16213E);
     auto* slider = bar->gameObject()->AddComponent<Slider>();
     slider->SetInteractable(false);
@@ -69,8 +69,8 @@ MyWeeklyRewardPanel* BuildRewardPanel(RectTransform* rt) {
     fill->gameObject()->AddComponent<Image>()->SetColor(Color::Hex(kGold));
     slider->SetFillRect(fill);
     panel->progress = slider;
-    // Under the bar, so it shows and hides with it.
-    panel->progressLabel = Label(Box("progressLabel", bar, 0, 24, 280, 40), "", 22, Color::Hex(kGrey), TextAnchor::MiddleLeft);
+    // A child of the bar, so it shows and hides with it; beside it, clear of the line under both.
+    panel->progressLabel = Label(Box("progressLabel", bar, 290, -11, 120, 40), "", 22, Color::Hex(kGrey), TextAnchor::MiddleLeft);
     return panel;
 }
 
