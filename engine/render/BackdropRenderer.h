@@ -27,6 +27,9 @@ public:
                      std::uint8_t flip) override;
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
+    void PrepareTexture(const Texture& texture, const IntRect* src, const Rect& dst, Color tint) override {
+        inner_->PrepareTexture(texture, src, dst, tint);
+    }
     void MarkBackdrop() override;
     void Present() override;
     bool ReadPixels(PixelImage& out) override;

@@ -109,6 +109,10 @@ public:
     // until then (a tween passing through) every pixel is modulated, which is several times slower.
     virtual void DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg = 0,
                              Color tint = Color::white(), std::uint8_t flip = FlipNone) = 0;
+    // The once-per-texture work the first DrawTexture with these arguments would do (encoding it for
+    // this target, uploading it), done now and drawing nothing: a popup readied before it opens.
+    virtual void PrepareTexture(const Texture& /*texture*/, const IntRect* /*src*/, const Rect& /*dst*/,
+                                Color /*tint*/) {}
     // Triangles; `texture` may be null for vertex-coloured fills (gradients, radial fills, rotated rects).
     virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                               std::span<const int> indices) = 0;
@@ -146,6 +150,8 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height);
 // An offscreen target drawn once and read back (a picture of a popup): plain copies blend straight from
 // the texture's pixels, so they neither encode nor re-bind the blit-ready surfaces the frame uses.
 std::unique_ptr<Renderer> MakePictureRenderer(int width, int height);
+// Draws nothing: every texture drawn through it is prepared on `target` instead (PrepareTexture).
+std::unique_ptr<Renderer> MakePreparingRenderer(Renderer& target);
 // Auto takes the software renderer when the GL one is a software rasteriser: it starts faster and uses
 // a fraction of the memory there.
 enum class WindowBackend { Auto, Gpu, Software };

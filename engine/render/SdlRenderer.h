@@ -26,6 +26,7 @@ public:
                      std::uint8_t flip) override;
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
+    void PrepareTexture(const Texture& texture, const IntRect* src, const Rect& dst, Color tint) override;
     void Present() override;
     bool ReadPixels(PixelImage& out) override;
     bool KeepPixels(std::vector<std::uint8_t>& out) override;
@@ -41,9 +42,13 @@ private:
     // than the software renderer's per-pixel blend. False when the copy needs the renderer.
     // Tinted or resized regions are baked once into their own surface and reused while drawn.
     bool BlitDirect(const Texture& texture, Uploaded& up, const IntRect& src, const Rect& dst, Color32 tint);
+    // A copy of the whole texture at its size, untinted, onto the frame: the one kind a preparation readies.
+    bool WholePlainCopy(const Texture& texture, const IntRect& src, const SDL_Rect& dst, Color32 tint) const;
+    SDL_Surface* WholeSurface(const Texture& texture, Uploaded& up);
     SDL_Surface* Variant(const Texture& texture, Uploaded& up, const IntRect& src, int w, int h, Color32 tint);
-    // Offscreen translucent fills blend in place: the renderer's blended fill is several times slower.
-    void BlendFillDirect(const Rect& rect, Color32 c);
+    // Offscreen fills go straight to the surface: the renderer's blended fill is several times slower, and
+    // a queued one costs a flush before the next direct copy.
+    void FillDirect(const Rect& rect, Color32 c);
     void Queued() { queued_ = true; }
 
     SDL_Window* window_;
