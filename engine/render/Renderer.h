@@ -119,6 +119,9 @@ public:
     // Everything drawn so far this frame is a backdrop (the scene dimmed behind a dialog): while the
     // same calls come again frame after frame, a backend may draw its kept pixels in their place.
     virtual void MarkBackdrop() {}
+    // Makes part of the room a backdrop's kept pixels take, so that the frame keeping them first does not
+    // wait for the memory; true once it is all there (or when nothing is kept).
+    virtual bool PrepareBackdrop() { return true; }
     // A copy of the frame drawn so far, in the backend's own layout, for RestorePixels on a later frame;
     // false when the backend keeps no pixels it can copy back.
     virtual bool KeepPixels(std::vector<std::uint8_t>& /*out*/) { return false; }

@@ -52,14 +52,16 @@ PopupBase* PopupManager::TakePrepared(const std::string& key) {
 
 void PopupManager::LateUpdate() {
     // A slice is small beside a frame's budget, but none is taken when a hitch would be felt or seen.
-    if (_toPrepare.empty() || IsShowing() || engine::Input::GetMouseButton(0) ||
-        !engine::RenderSystem::renderer().drawsPixels())
-        return;
-    PrepareSlice();
+    engine::Renderer& renderer = engine::RenderSystem::renderer();
+    if (IsShowing() || engine::Input::GetMouseButton(0) || !renderer.drawsPixels()) return;
+    if (!_toPrepare.empty())
+        PrepareSlice();
+    else
+        renderer.PrepareBackdrop();  // what every dialog's dim will keep
 }
 
 void PopupManager::PrepareSlice() {
-    constexpr auto kSliceBudget = std::chrono::microseconds(1000);
+    constexpr auto kSliceBudget = std::chrono::microseconds(500);
     const auto until = std::chrono::steady_clock::now() + kSliceBudget;
     const std::string key = _toPrepare.front();
     auto next = [this] {
