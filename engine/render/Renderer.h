@@ -136,6 +136,8 @@ public:
     virtual void Present() = 0;
     // The last drawn frame at logical size; false when the backend keeps no pixels.
     [[nodiscard]] virtual bool ReadPixels(PixelImage& out) = 0;
+    // The drawn frame handed over: a picture target gives its own pixels, not a copy, and is spent after.
+    [[nodiscard]] virtual bool TakePixels(PixelImage& out) { return ReadPixels(out); }
     // Writes the frame as PNG; false with one log line naming the failure.
     [[nodiscard]] bool SaveScreenshot(const std::string& path);
 

@@ -139,8 +139,14 @@ int SdlInitVideo() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce)
-    : window_(window), surface_(surface), renderer_(renderer), id_(nextBackendId++), drawnOnce_(drawnOnce) {
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce,
+                         std::vector<std::uint8_t> pixels)
+    : window_(window),
+      surface_(surface),
+      renderer_(renderer),
+      id_(nextBackendId++),
+      drawnOnce_(drawnOnce),
+      pixels_(std::move(pixels)) {
     LiveBackends().insert(id_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // An offscreen target starts at its surface's size, so a small picture never makes a full screen.
@@ -177,6 +183,7 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
         LiveBackends().erase(id_);
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
+        pixels_ = {};  // the old surface's, if it drew into its own
         surface_ = next;
         renderer_ = r;
         id_ = nextBackendId++;  // old uploads belonged to the old renderer
@@ -528,6 +535,22 @@ bool SdlRenderer::ReadPixels(PixelImage& out) {
     return true;
 }
 
+bool SdlRenderer::TakePixels(PixelImage& out) {
+    if (pixels_.empty() || !surface_) return ReadPixels(out);
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+    // ARGB8888 words are the bytes b, g, r, a: swapping b and r gives the bytes r, g, b, a in place.
+    auto* words = reinterpret_cast<Uint32*>(pixels_.data());
+    const std::size_t n = pixels_.size() / 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Uint32 p = words[i];
+        words[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    out = {surface_->w, surface_->h, std::move(pixels_)};
+    pixels_.clear();
+    return true;
+}
+
 // Offscreen only: the surface is the frame, copied as it is.
 bool SdlRenderer::KeepPixels(std::vector<std::uint8_t>& out) {
     if (!surface_) return false;
@@ -547,14 +570,18 @@ void SdlRenderer::RestorePixels(const std::vector<std::uint8_t>& kept) {
 
 namespace {
 std::unique_ptr<Renderer> MakeSurfaceRenderer(int width, int height, bool drawnOnce) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
+    // A picture draws into the bytes its texture will keep: no second buffer, no copy.
+    std::vector<std::uint8_t> pixels(drawnOnce ? static_cast<std::size_t>(width) * height * 4 : 0);
+    SDL_Surface* s = drawnOnce ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                                    kTextureFormat)
+                               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) {
         LogF("offscreen renderer: {}", SDL_GetError());
         if (s) SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(nullptr, s, r, drawnOnce);
+    return std::make_unique<SdlRenderer>(nullptr, s, r, drawnOnce, std::move(pixels));
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 // renderer, and a software renderer drawing into a surface.
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -11,8 +13,10 @@ class SdlRenderer final : public Renderer {
 public:
     struct Uploaded;  // per-texture backend data (SdlRenderer.cpp)
 
-    // Takes ownership of all three; `window` and `surface` may be null (offscreen / window).
-    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce = false);
+    // Takes ownership of all three; `window` and `surface` may be null (offscreen / window). A picture's
+    // surface may draw into `pixels`, which it then hands over.
+    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce = false,
+                std::vector<std::uint8_t> pixels = {});
     ~SdlRenderer() override;
 
     const char* name() const override { return window_ ? "window" : "offscreen"; }
@@ -29,6 +33,7 @@ public:
     void PrepareTexture(const Texture& texture, const IntRect* src, const Rect& dst, Color tint) override;
     void Present() override;
     bool ReadPixels(PixelImage& out) override;
+    bool TakePixels(PixelImage& out) override;
     bool KeepPixels(std::vector<std::uint8_t>& out) override;
     void RestorePixels(const std::vector<std::uint8_t>& kept) override;
 
@@ -58,6 +63,7 @@ private:
     std::uint64_t id_;
     std::vector<std::uint8_t> scratch_;
     bool drawnOnce_;  // a picture: see MakePictureRenderer
+    std::vector<std::uint8_t> pixels_;  // what a picture's surface draws into (ARGB8888), until taken
     bool queued_ = false;  // renderer commands not yet flushed to the surface
 };
 

@@ -149,7 +149,7 @@ struct Walk {
         inner.snapshotOf = &go;
         inner.Visit(&go, 1.f, true);
         PixelImage pixels;
-        if (!target->ReadPixels(pixels)) return nullptr;
+        if (!target->TakePixels(pixels)) return nullptr;
         return Texture::Create(std::move(pixels), ScaleMode::Nearest);
     }
 
