@@ -100,8 +100,9 @@ struct Registry {
     std::uint64_t useClock = 0;
     bool failureLogged = false;
 };
-// Sizes kept open; beyond it the least recently asked size nobody holds is closed with its atlas.
-constexpr std::size_t kCachedSizes = 12;
+// Sizes kept open; beyond it the least recently asked size nobody holds is closed with its atlas. A
+// label laid out again finds its size among them: an opening popup stretches its picture and asks none.
+constexpr std::size_t kCachedSizes = 8;
 
 void EvictUnheldSizes(Registry& r) {
     while (r.bySize.size() > kCachedSizes) {
