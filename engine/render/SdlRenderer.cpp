@@ -423,7 +423,7 @@ void SdlRenderer::Clear(Color color) {
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Color32 c = Color32::From(color);
     if (c.a == 0) return;
-    if (surface_ && c.a != 255 && surface_->format->BytesPerPixel == 4) return FillDirect(rect, c);
+    if (surface_ && surface_->format->BytesPerPixel == 4) return FillDirect(rect, c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // An opaque fill is a plain store; blending it costs software rendering ~25x as much.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -448,8 +448,11 @@ void SdlRenderer::FillDirect(const Rect& rect, Color32 c) {
         queued_ = false;
     }
     if (c.a == 255) {
-        SDL_SetClipRect(surface_, &r);  // a direct copy may have left a narrower one
-        SDL_FillRect(surface_, &r, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        // A plain store per row: several times faster here than SDL's own fill.
+        const Uint32 mapped = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255);
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + r.x,
+                        r.w, mapped);
     } else {
         BlendFillSurface(surface_, r, c);
     }
