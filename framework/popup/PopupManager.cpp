@@ -79,7 +79,10 @@ void PopupManager::PrepareSlice() {
     if (_preparationStep == 1) {
         engine::GameObject* made = ResManager::Instance()->CreateEntity(key, _preparedHolder->transform());
         PopupBase* popup = made ? made->GetComponent<PopupBase>() : nullptr;
-        if (!popup) return next();
+        if (!popup) {
+            if (made) engine::Destroy(made);  // a template of no popup
+            return next();
+        }
         PopupBase::StretchOverParent(*made->transform());
         _prepared[key] = popup;
         ++_preparationStep;
