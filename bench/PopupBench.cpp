@@ -21,9 +21,17 @@ void ShowPopup() { TamoFramework::PopupManager::Instance()->Show<game::HabitChoo
 
 // The frames of the popup's first show in the process, the show itself in the first of them as when a
 // key or a button opens it: the worst one is the figure (target 4 ms); the frames over 4 ms and over
-// one 60 Hz frame are counted, and the first frame and the worst of the rest given.
+// one 60 Hz frame are counted, and the first frame and the worst of the rest given. Before it the board
+// is left alone for two seconds, the idle frames in which the game readies the popups it is likely to
+// open, as it does in play: their count, the worst of them and the popups still waiting are given too.
 void BM_PopupFirstOpen(benchmark::State& state) {
     bench::StartGameScene("bp-popup-bench", 10);
+    constexpr int kIdleFrames = 120;
+    double worstIdle = 0;
+    for (int i = 0; i < kIdleFrames; ++i) worstIdle = std::max(worstIdle, FrameMicros());
+    state.counters["idle_frames"] = kIdleFrames;
+    state.counters["worst_idle_ms"] = worstIdle / 1e3;
+    state.counters["unprepared"] = static_cast<double>(TamoFramework::PopupManager::Instance()->waitingPreparation());
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         ShowPopup();

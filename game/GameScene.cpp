@@ -11,11 +11,16 @@
 #include "game/GameField.h"
 #include "game/TrayKeys.h"
 #include "game/GameTemplates.h"
+#include "game/HabitChoose.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
 #include "rewards/RedEnvelope.h"
 #include "screens/GameUIManager.h"
+#include "screens/ExitGameBoard.h"
 #include "screens/GameUITemplates.h"
+#include "screens/PassBorderUI.h"
+#include "screens/RevivalBorderUI.h"
+#include "screens/SettingBorderUI.h"
 
 namespace game {
 
@@ -67,6 +72,10 @@ void BuildGame() {
     GameUIManager* hud = BuildGameUI(cam);
 
     BuildOnlineRedButton(hud->transform());
+
+    // What a game opens by a button, a key or its end, readied while the player looks at the board.
+    TamoFramework::PopupManager::Instance()
+        ->PrepareWhenIdle<SettingBorderUI, HabitChoose, ExitGameBoard, RevivalBorderUI, PassBorderUI>();
 
     auto* managers = engine::GameObject::Create("GameManager");
     managers->AddComponent<GameDataManager>();

@@ -106,6 +106,19 @@ void BackdropRenderer::MarkBackdrop() {
     held_.clear();
 }
 
+bool BackdropRenderer::PrepareBackdrop() {
+    constexpr std::size_t kStep = 1u << 20;  // touching a megabyte costs a few hundred microseconds
+    const std::size_t frame = static_cast<std::size_t>(logicalWidth()) * logicalHeight() * 4;
+    if (!keepable_ || kept_.capacity() >= frame) return true;
+    room_.reserve(frame);
+    room_.resize(std::min(frame, room_.size() + kStep));
+    if (room_.size() < frame) return false;
+    room_.swap(kept_);
+    kept_.clear();  // the room stays
+    room_ = {};
+    return true;
+}
+
 void BackdropRenderer::Present() {
     if (holding_) DrawHeld();  // no backdrop this frame after all
     holdNext_ = markedThisFrame_;
@@ -155,7 +168,7 @@ void BackdropRenderer::DrawHeld() {
 void BackdropRenderer::Forget() {
     held_.clear();
     reference_.clear();
-    std::vector<std::uint8_t>().swap(kept_);  // a frame's worth of memory
+    kept_.clear();  // its room stays for the next dialog (PrepareBackdrop made it ahead of the first)
 }
 
 }  // namespace engine

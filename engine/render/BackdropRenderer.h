@@ -27,7 +27,11 @@ public:
                      std::uint8_t flip) override;
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
+    void PrepareTexture(const Texture& texture, const IntRect* src, const Rect& dst, Color tint) override {
+        inner_->PrepareTexture(texture, src, dst, tint);
+    }
     void MarkBackdrop() override;
+    bool PrepareBackdrop() override;
     void Present() override;
     bool ReadPixels(PixelImage& out) override;
 
@@ -67,6 +71,7 @@ private:
     std::unique_ptr<Renderer> inner_;
     Frame held_, reference_;
     std::vector<std::uint8_t> kept_;  // the backdrop's pixels; empty when none are kept
+    std::vector<std::uint8_t> room_;  // kept_'s room while it is being made
     std::optional<IntRect> clip_;  // the clip in force, as the calls set it
     bool inFrame_ = false, holding_ = false, markedThisFrame_ = false, holdNext_ = false;
     bool keepable_ = true;  // false once the backend has shown it keeps no pixels

@@ -72,9 +72,19 @@ void Append(std::string& out, char32_t cp) {
 }
 }  // namespace utf8
 
+// The face of the font file, read through one mapping of it, with the size it was last set to.
+struct SharedFace {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    std::shared_ptr<const MappedFile> file;  // the bytes the face reads, kept until it is closed
+    ~SharedFace() {
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
+    }
+};
+
 namespace {
-// A size holds a few labels' glyphs: its atlas starts at 256 KB and doubles its height as glyphs come.
-constexpr int kAtlasWidth = 1024, kAtlasStartHeight = 64, kAtlasMaxHeight = 4096;
+// A size holds a few labels' glyphs: its atlas starts at 64 KB and doubles its height as glyphs come.
+constexpr int kAtlasWidth = 512, kAtlasStartHeight = 32, kAtlasMaxHeight = 8192;
 
 struct Registry {
     std::string overridePath;
@@ -85,13 +95,14 @@ struct Registry {
         std::uint64_t lastUse = 0;
     };
     std::map<int, Cached> bySize;
-    std::string mappedPath;
-    std::shared_ptr<const MappedFile> mapped;
+    std::string facePath;
+    std::shared_ptr<SharedFace> face;
     std::uint64_t useClock = 0;
     bool failureLogged = false;
 };
-// Sizes kept open; beyond it the least recently asked size nobody holds is closed with its atlas.
-constexpr std::size_t kCachedSizes = 12;
+// Sizes kept open; beyond it the least recently asked size nobody holds is closed with its atlas. A
+// label laid out again finds its size among them: an opening popup stretches its picture and asks none.
+constexpr std::size_t kCachedSizes = 8;
 
 void EvictUnheldSizes(Registry& r) {
     while (r.bySize.size() > kCachedSizes) {
@@ -108,17 +119,26 @@ Registry& Reg() {
     return r;
 }
 
-// The face at a size from the file at `path`, read through the one mapping of it that every size shares.
-TTF_Font* OpenFace(Registry& r, const std::string& path, int pixelSize, std::shared_ptr<const MappedFile>& file) {
+// The face of the file at `path`, opened once and shared by every size.
+std::shared_ptr<SharedFace> OpenFace(Registry& r, const std::string& path, int pixelSize) {
     if (path.empty()) return nullptr;
-    if (r.mappedPath != path || !r.mapped) {
-        r.mapped = MappedFile::Open(path);
-        r.mappedPath = path;
-        if (!r.mapped) TTF_SetError("%s", std::strerror(errno));
+    if (r.facePath == path && r.face) return r.face;
+    r.face.reset();
+    r.facePath = path;
+    auto face = std::make_shared<SharedFace>();
+    face->file = MappedFile::Open(path);
+    if (!face->file) {
+        TTF_SetError("%s", std::strerror(errno));
+        return nullptr;
     }
-    file = r.mapped;
-    SDL_RWops* rw = file ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())) : nullptr;
-    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(face->file->data(), static_cast<int>(face->file->size()));
+    face->font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+    if (!face->font) return nullptr;
+    face->size = pixelSize;
+    TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);
+    TTF_SetFontKerning(face->font, 1);
+    r.face = face;
+    return face;
 }
 }  // namespace
 
@@ -172,13 +192,12 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
         return nullptr;
     }
     std::string path = DefaultPath();
-    std::shared_ptr<const MappedFile> file;
-    TTF_Font* f = OpenFace(r, path, pixelSize, file);
+    std::shared_ptr<SharedFace> f = OpenFace(r, path, pixelSize);
     if (!f && !r.overridePath.empty() && path == r.overridePath) {
         // A bad --font must not leave every text blank: the fontconfig match takes over for the run.
         LogF("font: cannot open {}: {}; using the {} font found by fontconfig", path, TTF_GetError(), kDefaultFamily);
         r.resolved = path = FindFamily(kDefaultFamily);
-        f = OpenFace(r, path, pixelSize, file);
+        f = OpenFace(r, path, pixelSize);
     }
     if (!f) {
         if (!r.failureLogged)
@@ -187,7 +206,7 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
         r.failureLogged = true;
         return nullptr;
     }
-    auto font = std::shared_ptr<Font>(new Font(f, pixelSize, path, std::move(file)));
+    auto font = std::shared_ptr<Font>(new Font(std::move(f), pixelSize, path));
     r.bySize[pixelSize] = {font, ++r.useClock};
     EvictUnheldSizes(r);
     return font;
@@ -195,17 +214,16 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
 
 void Font::ClearCache() {
     Reg().bySize.clear();
-    Reg().mapped.reset();
+    Reg().face.reset();
 }
 
-Font::Font(TTF_Font* font, int size, std::string path, std::shared_ptr<const MappedFile> file)
-    : font_(font), size_(size), path_(std::move(path)), file_(std::move(file)) {
-    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(font_, 1);
-    ascent_ = TTF_FontAscent(font_);
-    descent_ = TTF_FontDescent(font_);
-    lineSkip_ = TTF_FontLineSkip(font_);
-    height_ = TTF_FontHeight(font_);
+Font::Font(std::shared_ptr<SharedFace> face, int size, std::string path)
+    : face_(std::move(face)), size_(size), path_(std::move(path)) {
+    TTF_Font* f = Face();
+    ascent_ = TTF_FontAscent(f);
+    descent_ = TTF_FontDescent(f);
+    lineSkip_ = TTF_FontLineSkip(f);
+    height_ = TTF_FontHeight(f);
     PixelImage img{kAtlasWidth, kAtlasStartHeight,
                    std::vector<std::uint8_t>(static_cast<std::size_t>(kAtlasWidth) * kAtlasStartHeight * 4, 0)};
     // White glyphs with coverage in alpha: colour comes from the label, never from the atlas.
@@ -213,8 +231,14 @@ Font::Font(TTF_Font* font, int size, std::string path, std::shared_ptr<const Map
     atlas_ = Texture::Create(std::move(img));
 }
 
-Font::~Font() {
-    if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
+Font::~Font() = default;
+
+TTF_Font* Font::Face() {
+    if (face_->size != size_) {
+        TTF_SetFontSize(face_->font, size_);
+        face_->size = size_;
+    }
+    return face_->font;
 }
 
 bool Font::Pack(int w, int h, IntRect& out) {
@@ -244,10 +268,10 @@ const Glyph& Font::GetGlyph(char32_t cp) {
     Glyph g;
     g.codepoint = cp;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
+    if (TTF_GlyphMetrics32(Face(), static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
     SDL_Surface* raw = cp == U'\n' || cp == U' ' || cp == U'\t'
                            ? nullptr
-                           : TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+                           : TTF_RenderGlyph32_Blended(Face(), static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (s) {
@@ -287,7 +311,7 @@ const Glyph& Font::GetGlyph(char32_t cp) {
 }
 
 int Font::Kerning(char32_t left, char32_t right) {
-    return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(left), static_cast<Uint32>(right));
+    return TTF_GetFontKerningSizeGlyphs32(Face(), static_cast<Uint32>(left), static_cast<Uint32>(right));
 }
 
 int Font::MeasureWidth(std::string_view text) {

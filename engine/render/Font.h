@@ -15,7 +15,7 @@ struct _TTF_Font;
 
 namespace engine {
 
-class MappedFile;
+struct SharedFace;
 
 namespace utf8 {
 // The code point starting at byte `i`; `i` moves past it. A malformed or cut-off sequence gives
@@ -67,13 +67,14 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    Font(_TTF_Font* font, int size, std::string path, std::shared_ptr<const MappedFile> file);
+    Font(std::shared_ptr<SharedFace> face, int size, std::string path);
     bool Pack(int w, int h, IntRect& out);
+    // The face, set to this size.
+    _TTF_Font* Face();
 
-    _TTF_Font* font_;
+    std::shared_ptr<SharedFace> face_;  // one for every size: a face costs its glyph tables again
     int size_;
     std::string path_;
-    std::shared_ptr<const MappedFile> file_;  // the bytes the face reads, kept until it is closed
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
     std::shared_ptr<Texture> atlas_;
     std::unordered_map<char32_t, Glyph> glyphs_;

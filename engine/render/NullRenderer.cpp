@@ -1,9 +1,9 @@
-// Headless backend: accepts every call and draws nothing.
+// Backends that draw nothing: the headless one, and the pass that readies a tree's textures.
 #include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
-class NullRenderer final : public Renderer {
+class NullRenderer : public Renderer {
 public:
     const char* name() const override { return "null"; }
     bool drawsPixels() const override { return false; }
@@ -23,8 +23,26 @@ protected:
 private:
     int w_ = 0, h_ = 0;
 };
+
+// Walks a tree as if drawing it, so that what its first real drawing would make is made now.
+class PreparingRenderer final : public NullRenderer {
+public:
+    explicit PreparingRenderer(Renderer& target) : target_(target) {
+        SetLogicalSize(target.logicalWidth(), target.logicalHeight());
+    }
+    const char* name() const override { return "preparing"; }
+    bool drawsPixels() const override { return true; }
+    void DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg, Color tint,
+                     std::uint8_t flip) override {
+        if (rotationDeg == 0 && flip == FlipNone) target_.PrepareTexture(texture, src, dst, tint);
+    }
+
+private:
+    Renderer& target_;
+};
 }  // namespace
 
 std::unique_ptr<Renderer> MakeNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> MakePreparingRenderer(Renderer& target) { return std::make_unique<PreparingRenderer>(target); }
 
 }  // namespace engine

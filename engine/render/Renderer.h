@@ -109,12 +109,19 @@ public:
     // until then (a tween passing through) every pixel is modulated, which is several times slower.
     virtual void DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg = 0,
                              Color tint = Color::white(), std::uint8_t flip = FlipNone) = 0;
+    // The once-per-texture work the first DrawTexture with these arguments would do (encoding it for
+    // this target, uploading it), done now and drawing nothing: a popup readied before it opens.
+    virtual void PrepareTexture(const Texture& /*texture*/, const IntRect* /*src*/, const Rect& /*dst*/,
+                                Color /*tint*/) {}
     // Triangles; `texture` may be null for vertex-coloured fills (gradients, radial fills, rotated rects).
     virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                               std::span<const int> indices) = 0;
     // Everything drawn so far this frame is a backdrop (the scene dimmed behind a dialog): while the
     // same calls come again frame after frame, a backend may draw its kept pixels in their place.
     virtual void MarkBackdrop() {}
+    // Makes part of the room a backdrop's kept pixels take, so that the frame keeping them first does not
+    // wait for the memory; true once it is all there (or when nothing is kept).
+    virtual bool PrepareBackdrop() { return true; }
     // A copy of the frame drawn so far, in the backend's own layout, for RestorePixels on a later frame;
     // false when the backend keeps no pixels it can copy back.
     virtual bool KeepPixels(std::vector<std::uint8_t>& /*out*/) { return false; }
@@ -129,6 +136,8 @@ public:
     virtual void Present() = 0;
     // The last drawn frame at logical size; false when the backend keeps no pixels.
     [[nodiscard]] virtual bool ReadPixels(PixelImage& out) = 0;
+    // The drawn frame handed over: a picture target gives its own pixels, not a copy, and is spent after.
+    [[nodiscard]] virtual bool TakePixels(PixelImage& out) { return ReadPixels(out); }
     // Writes the frame as PNG; false with one log line naming the failure.
     [[nodiscard]] bool SaveScreenshot(const std::string& path);
 
@@ -146,6 +155,8 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height);
 // An offscreen target drawn once and read back (a picture of a popup): plain copies blend straight from
 // the texture's pixels, so they neither encode nor re-bind the blit-ready surfaces the frame uses.
 std::unique_ptr<Renderer> MakePictureRenderer(int width, int height);
+// Draws nothing: every texture drawn through it is prepared on `target` instead (PrepareTexture).
+std::unique_ptr<Renderer> MakePreparingRenderer(Renderer& target);
 // Auto takes the software renderer when the GL one is a software rasteriser: it starts faster and uses
 // a fraction of the memory there.
 enum class WindowBackend { Auto, Gpu, Software };

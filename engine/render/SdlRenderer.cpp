@@ -139,8 +139,14 @@ int SdlInitVideo() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce)
-    : window_(window), surface_(surface), renderer_(renderer), id_(nextBackendId++), drawnOnce_(drawnOnce) {
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool drawnOnce,
+                         std::vector<std::uint8_t> pixels)
+    : window_(window),
+      surface_(surface),
+      renderer_(renderer),
+      id_(nextBackendId++),
+      drawnOnce_(drawnOnce),
+      pixels_(std::move(pixels)) {
     LiveBackends().insert(id_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // An offscreen target starts at its surface's size, so a small picture never makes a full screen.
@@ -177,6 +183,7 @@ void SdlRenderer::SetLogicalSize(int width, int height) {
         LiveBackends().erase(id_);
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
+        pixels_ = {};  // the old surface's, if it drew into its own
         surface_ = next;
         renderer_ = r;
         id_ = nextBackendId++;  // old uploads belonged to the old renderer
@@ -282,12 +289,15 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
         return it->second.surface;
     }
     auto seen = std::find_if(up.misses.begin(), up.misses.end(), [&](const auto& m) { return m.first == key; });
-    if (seen == up.misses.end() || seen->second == presents) {
+    // A region at its own size and colour is no tween passing by (a panel's corner): baked at once, it
+    // looks the same on its first frame as on the later ones.
+    const bool asItIs = w == src.w && h == src.h && tint == Color32{};
+    if (!asItIs && (seen == up.misses.end() || seen->second == presents)) {
         std::erase_if(up.misses, [&](const auto& m) { return m.second + 2 < presents; });
         if (seen == up.misses.end() && up.misses.size() < 64) up.misses.emplace_back(key, presents);
         return nullptr;
     }
-    up.misses.erase(seen);
+    if (seen != up.misses.end()) up.misses.erase(seen);
     std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
     while (!up.variants.empty() && up.variantBytes + bytes > kVariantBudget) {
         auto oldest = std::min_element(up.variants.begin(), up.variants.end(),
@@ -318,15 +328,48 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
     return s;
 }
 
+namespace {
+// Software drawing has no sub-pixel placement: the edges snap to whole pixels, as it would.
+SDL_Rect Snapped(const Rect& dst) {
+    const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    return {x, y, static_cast<int>(std::lround(dst.x + dst.width)) - x,
+            static_cast<int>(std::lround(dst.y + dst.height)) - y};
+}
+}  // namespace
+
+SDL_Surface* SdlRenderer::WholeSurface(const Texture& texture, Uploaded& up) {
+    if (!up.surface || up.surfaceVersion != texture.version()) {
+        if (up.surface) SDL_FreeSurface(up.surface);
+        up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()}, scratch_);
+        up.surfaceVersion = texture.version();
+    }
+    return up.surface;
+}
+
+bool SdlRenderer::WholePlainCopy(const Texture& texture, const IntRect& src, const SDL_Rect& d, Color32 tint) const {
+    return src.x == 0 && src.y == 0 && src.w == texture.width() && src.h == texture.height() &&
+           d.w == src.w && d.h == src.h && tint == Color32{} && texture.blendMode() == BlendMode::Alpha;
+}
+
+void SdlRenderer::PrepareTexture(const Texture& texture, const IntRect* src, const Rect& dst, Color tint) {
+    Uploaded* up = Upload(texture, !surface_);  // a window draws from the renderer's copy
+    if (!up || !surface_) return;
+    // The encoding SDL makes at a surface's first blit onto the frame, made now by a blit of no pixels.
+    if (!WholePlainCopy(texture, src ? *src : IntRect{0, 0, texture.width(), texture.height()}, Snapped(dst),
+                        Color32::From(tint)))
+        return;
+    SDL_Surface* from = WholeSurface(texture, *up);
+    SDL_Rect none{0, 0, 0, 0}, at{0, 0, 0, 0};
+    if (from) SDL_LowerBlit(from, &none, surface_, &at);
+}
+
 bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect& src, const Rect& dst, Color32 tint) {
-    // Software drawing has no sub-pixel placement: snap the edges to whole pixels, as it would.
-    int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-    int w = static_cast<int>(std::lround(dst.x + dst.width)) - x, h = static_cast<int>(std::lround(dst.y + dst.height)) - y;
+    const SDL_Rect snapped = Snapped(dst);
+    const int x = snapped.x, y = snapped.y, w = snapped.w, h = snapped.h;
     if (w <= 0 || h <= 0) return true;  // nothing covers a whole pixel
     if (texture.blendMode() != BlendMode::Alpha) return false;
     SDL_Surface* from = nullptr;
     SDL_Rect s{src.x, src.y, src.w, src.h};
-    const bool whole = src.x == 0 && src.y == 0 && src.w == texture.width() && src.h == texture.height();
     // Alpha in 17 steps: a fade bakes a bounded number of copies.
     if (tint.a != 255) tint.a = static_cast<std::uint8_t>(std::min(255, (tint.a + 8) / 16 * 16));
     if (tint.a == 0) return true;
@@ -335,13 +378,8 @@ bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect
                              surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
     const bool pictureCopy = drawnOnce_ && sameSize && plainColour;
     if (!pictureCopy) {
-        if (whole && sameSize && tint == Color32{}) {
-            if (!up.surface || up.surfaceVersion != texture.version()) {
-                if (up.surface) SDL_FreeSurface(up.surface);
-                up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()}, scratch_);
-                up.surfaceVersion = texture.version();
-            }
-            from = up.surface;
+        if (WholePlainCopy(texture, src, snapped, tint)) {
+            from = WholeSurface(texture, up);
         } else if (texture.scaleMode() == ScaleMode::Linear && w <= kMaxVariantSide && h <= kMaxVariantSide &&
                    src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
             // Regions of an atlas get their own copy too: an encoded surface is slow to enter far down.
@@ -385,7 +423,7 @@ void SdlRenderer::Clear(Color color) {
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Color32 c = Color32::From(color);
     if (c.a == 0) return;
-    if (surface_ && c.a != 255 && surface_->format->BytesPerPixel == 4) return BlendFillDirect(rect, c);
+    if (surface_ && surface_->format->BytesPerPixel == 4) return FillDirect(rect, c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // An opaque fill is a plain store; blending it costs software rendering ~25x as much.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -394,7 +432,7 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     Queued();
 }
 
-void SdlRenderer::BlendFillDirect(const Rect& rect, Color32 c) {
+void SdlRenderer::FillDirect(const Rect& rect, Color32 c) {
     SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)), 0, 0};
     r.w = static_cast<int>(std::lround(rect.x + rect.width)) - r.x;
     r.h = static_cast<int>(std::lround(rect.y + rect.height)) - r.y;
@@ -409,7 +447,15 @@ void SdlRenderer::BlendFillDirect(const Rect& rect, Color32 c) {
         SDL_RenderFlush(renderer_);  // keep the order of what came before
         queued_ = false;
     }
-    BlendFillSurface(surface_, r, c);
+    if (c.a == 255) {
+        // A plain store per row: several times faster here than SDL's own fill.
+        const Uint32 mapped = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255);
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + r.x,
+                        r.w, mapped);
+    } else {
+        BlendFillSurface(surface_, r, c);
+    }
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const IntRect* src, const Rect& dst, float rotationDeg,
@@ -492,6 +538,22 @@ bool SdlRenderer::ReadPixels(PixelImage& out) {
     return true;
 }
 
+bool SdlRenderer::TakePixels(PixelImage& out) {
+    if (pixels_.empty() || !surface_) return ReadPixels(out);
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+    // ARGB8888 words are the bytes b, g, r, a: swapping b and r gives the bytes r, g, b, a in place.
+    auto* words = reinterpret_cast<Uint32*>(pixels_.data());
+    const std::size_t n = pixels_.size() / 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Uint32 p = words[i];
+        words[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    out = {surface_->w, surface_->h, std::move(pixels_)};
+    pixels_.clear();
+    return true;
+}
+
 // Offscreen only: the surface is the frame, copied as it is.
 bool SdlRenderer::KeepPixels(std::vector<std::uint8_t>& out) {
     if (!surface_) return false;
@@ -511,14 +573,18 @@ void SdlRenderer::RestorePixels(const std::vector<std::uint8_t>& kept) {
 
 namespace {
 std::unique_ptr<Renderer> MakeSurfaceRenderer(int width, int height, bool drawnOnce) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
+    // A picture draws into the bytes its texture will keep: no second buffer, no copy.
+    std::vector<std::uint8_t> pixels(drawnOnce ? static_cast<std::size_t>(width) * height * 4 : 0);
+    SDL_Surface* s = drawnOnce ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                                    kTextureFormat)
+                               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) {
         LogF("offscreen renderer: {}", SDL_GetError());
         if (s) SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(nullptr, s, r, drawnOnce);
+    return std::make_unique<SdlRenderer>(nullptr, s, r, drawnOnce, std::move(pixels));
 }
 }  // namespace
 

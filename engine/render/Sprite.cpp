@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -30,12 +31,18 @@ void DrawSliced(Renderer& r, const Sprite& s, const Rect& dst, Color tint) {
     int sy[4] = {s.rect.y, s.rect.y + s.borderTop, s.rect.y + s.rect.h - s.borderBottom, s.rect.y + s.rect.h};
     float dx[4] = {dst.x, dst.x + dl, dst.x + dst.width - dr, dst.x + dst.width};
     float dy[4] = {dst.y, dst.y + dt, dst.y + dst.height - db, dst.y + dst.height};
+    // Snapped once here, so neighbouring slices neither gap nor overlap (a translucent seam).
+    for (float& v : dx) v = std::round(v);
+    for (float& v : dy) v = std::round(v);
+    const Color fill = s.flat ? Color{s.flat->r * tint.r, s.flat->g * tint.g, s.flat->b * tint.b, s.flat->a * tint.a}
+                              : Color::clear();
+    if (s.flat && dy[2] > dy[1]) r.FillRect({dx[0], dy[1], dx[3] - dx[0], dy[2] - dy[1]}, fill);  // the middle band
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             IntRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w <= 0 || src.h <= 0 || d.width <= 0 || d.height <= 0) continue;
-            r.DrawTexture(*s.texture, &src, d, 0, tint);
+            if (!s.flat || j != 1) r.DrawTexture(*s.texture, &src, d, 0, tint);
         }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A region of a texture placed in the world: pixels per unit and a pivot make its size in world units.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -16,6 +17,9 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};       // normalised; (0,0) is the bottom-left corner
     // 9-slice borders in texture pixels (left, bottom, right, top); all zero: not sliceable.
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    // A sliceable sprite of one colour between its top and bottom borders (a flat panel): that band is
+    // drawn as a fill, so its texture need only hold the rims.
+    std::optional<Color> flat;
 
     // Size of the region in texture pixels.
     Vec2 texturePixelSize() const { return {static_cast<float>(rect.w), static_cast<float>(rect.h)}; }
@@ -35,7 +39,8 @@ struct Sprite {
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 // Draws `sprite` stretched over `dst` (logical pixels) keeping its borders unscaled when it is sliceable
-// (borders shrink together when `dst` is smaller than they are). Nine plain copies at most.
+// (borders shrink together when `dst` is smaller than they are). Nine plain copies at most; a flat
+// sprite's middle band is one fill. The slices meet on whole pixels.
 void DrawSliced(Renderer& renderer, const Sprite& sprite, const Rect& dst, Color tint = Color::white());
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -60,9 +61,13 @@ struct Walk {
     std::vector<Graphic*>* hits = nullptr;
     std::vector<Rect> clips;
     const GameObject* snapshotOf = nullptr;  // the object whose snapshot this walk draws
+    // Preparing: objects count as shown when active themselves (their holder is not), till `until`.
+    bool preparing = false, unfinished = false;
+    std::chrono::steady_clock::time_point until;
 
     void Visit(GameObject* go, float alpha, bool blocks) {
-        if (!go->activeInHierarchy()) return;
+        if (!(preparing ? go->activeSelf() : go->activeInHierarchy())) return;
+        if (preparing && (unfinished = unfinished || std::chrono::steady_clock::now() > until)) return;
         if (go != canvas->gameObject()) {
             for (auto& c : go->components())
                 if (auto* nested = dynamic_cast<Canvas*>(c.get()); nested && nested->enabled() && !nested->isRootCanvas() &&
@@ -85,7 +90,7 @@ struct Walk {
                 masked = true;
             }
         }
-        if (renderer && go != snapshotOf && rt && DrewSnapshot(*go, *rt, alpha)) {
+        if (renderer && !preparing && go != snapshotOf && rt && DrewSnapshot(*go, *rt, alpha)) {
             if (masked) {
                 clips.pop_back();
                 renderer->PopClip();
@@ -145,7 +150,7 @@ struct Walk {
         inner.snapshotOf = &go;
         inner.Visit(&go, 1.f, true);
         PixelImage pixels;
-        if (!target->ReadPixels(pixels)) return nullptr;
+        if (!target->TakePixels(pixels)) return nullptr;
         return Texture::Create(std::move(pixels), ScaleMode::Nearest);
     }
 
@@ -305,6 +310,19 @@ void Canvas::Draw(Renderer& r) {
     w.toScreen = worldToScreen();
     w.renderer = &r;
     w.Visit(gameObject(), 1.f, true);
+}
+
+bool Canvas::Prepare(GameObject& subtree, Renderer& target, std::chrono::steady_clock::time_point until) {
+    RefreshRoot();
+    auto preparing = MakePreparingRenderer(target);
+    Walk w;
+    w.canvas = this;
+    w.toScreen = worldToScreen();
+    w.renderer = preparing.get();
+    w.preparing = true;
+    w.until = until;
+    w.Visit(&subtree, 1.f, true);
+    return !w.unfinished;
 }
 
 void Canvas::Raycast(Vec2 screen, std::vector<Graphic*>& hits) {

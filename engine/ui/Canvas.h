@@ -6,6 +6,7 @@
 //
 // World space of an overlay canvas is logical screen pixels with y up; a camera canvas lives in the
 // camera's world units.
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,6 +56,10 @@ public:
     void RefreshRoot();
     // Draws the tree (the render pass calls this).
     void Draw(Renderer& r);
+    // Lays out what `subtree` (under this canvas, active itself though its holder may not be) draws at
+    // rest and readies its textures for `target`, drawing nothing; stops once `until` has passed, and
+    // then answers false: a later call goes on where it stopped, as what is ready costs next to nothing.
+    bool Prepare(GameObject& subtree, Renderer& target, std::chrono::steady_clock::time_point until);
     // Graphics under the screen point that take hits, top-most first (appended to `hits`).
     void Raycast(Vec2 screen, std::vector<Graphic*>& hits);
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
@@ -78,8 +79,9 @@ void Text::Relayout(float scale, Vec2 size) {
     if (!font || text_.empty()) return;
     int boxW = static_cast<int>(std::ceil(size.x * scale)), boxH = static_cast<int>(std::ceil(size.y * scale));
     TextLayoutResult layout = LayoutText(*font, ParseRichText(text_, builtColor_, s.richText), s, boxW, boxH);
-    // The texture spans the box and whatever overflows it.
-    int x0 = 0, y0 = 0, x1 = boxW, y1 = boxH;
+    if (layout.glyphs.empty()) return;
+    // The texture spans the ink only (a short title in a wide box costs its own width), overflow included.
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
     for (const PlacedGlyph& g : layout.glyphs) {
         x0 = std::min(x0, g.x), y0 = std::min(y0, g.y);
         x1 = std::max(x1, g.x + g.atlasRect.w), y1 = std::max(y1, g.y + g.atlasRect.h);

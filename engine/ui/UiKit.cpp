@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -81,9 +83,28 @@ SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha) {
     return s;
 }
 
+namespace {
+// A panel of `width` as its top and bottom rims over a flat middle: a dialog's panels cost kilobytes, not
+// megabytes, and draw as two copies and a fill.
+SpritePtr FlatPanelSprite(int width, float radius, unsigned rgb, float alpha) {
+    static std::map<std::tuple<int, float, unsigned, float>, SpritePtr> cache;
+    auto key = std::make_tuple(width, radius, rgb, alpha);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const int rim = std::max(1, static_cast<int>(std::ceil(radius)));
+    auto panel = std::make_shared<Sprite>(*Sprite::FromTexture(
+        fmt::format("panel_{}_r{}_{:06X}_{}", width, radius, rgb, alpha),
+        Texture::Create(RoundedRectImage(std::max(1, width), 2 * rim + 1, radius, Color::Hex(rgb, alpha)))));
+    panel->borderTop = panel->borderBottom = rim;
+    panel->flat = Color::Hex(rgb, alpha);
+    cache[key] = panel;
+    return panel;
+}
+}  // namespace
+
 Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha) {
     auto* img = rt->gameObject()->AddComponent<Image>();
-    img->SetSprite(PanelSprite(static_cast<int>(rt->size().x), static_cast<int>(rt->size().y), radius, rgb, alpha));
+    img->SetSprite(FlatPanelSprite(static_cast<int>(rt->size().x), radius, rgb, alpha));
+    img->type = Image::Type::Sliced;
     return img;
 }
 

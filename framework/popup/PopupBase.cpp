@@ -28,8 +28,8 @@ void PopupBase::OnEnable() {
     OnEnableProc();
 }
 
-void PopupBase::Start() {
-    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(transform())) {
+void PopupBase::StretchOverParent(engine::Transform& root) {
+    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(&root)) {
         rt->SetAnchors({0, 0}, {1, 1});
         rt->SetPivot({0.5f, 0.5f});
         rt->SetLocalPosition({0, 0, 0});
@@ -37,6 +37,10 @@ void PopupBase::Start() {
         rt->SetSizeDelta({0, 0});
         rt->SetAnchoredPosition({0, 0});
     }
+}
+
+void PopupBase::Start() {
+    StretchOverParent(*transform());
     StartProc();
 }
 

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+class Transform;
 }
 
 namespace TamoFramework {
@@ -23,6 +24,9 @@ public:
 
     std::function<void()> closeListener;
     engine::Ref<engine::Animator> animator;
+
+    // Anchors a popup's root over the whole of its parent, as every popup lies once started.
+    static void StretchOverParent(engine::Transform& root);
 
     void SetCloseListener(std::function<void()> listener) { closeListener = std::move(listener); }
     // For close buttons.

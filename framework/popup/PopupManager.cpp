@@ -1,6 +1,10 @@
 #include "framework/popup/PopupManager.h"
 
+#include <chrono>
+
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +34,63 @@ void PopupManager::OnAwake() {
     scaler->SetReferenceResolution({720, 1280});
     scaler->SetScreenMatchMode(engine::ui::CanvasScaler::ScreenMatchMode::Expand);
     dialogCanvas = canvas;
+
+    auto* holder = engine::GameObject::CreateWith<engine::ui::RectTransform>("Prepared", canvasGo->transform());
+    holder->SetActive(false);
+    PopupBase::StretchOverParent(*holder->transform());
+    _preparedHolder = holder;
+}
+
+PopupBase* PopupManager::TakePrepared(const std::string& key) {
+    auto it = _prepared.find(key);
+    if (it == _prepared.end()) return nullptr;
+    PopupBase* popup = it->second.get();
+    _prepared.erase(it);
+    if (popup) popup->transform()->SetParent(CanvasTransform(), false);
+    return popup;
+}
+
+void PopupManager::LateUpdate() {
+    // A slice is small beside a frame's budget, but none is taken when a hitch would be felt or seen.
+    engine::Renderer& renderer = engine::RenderSystem::renderer();
+    if (IsShowing() || engine::Input::GetMouseButton(0) || !renderer.drawsPixels()) return;
+    if (!_toPrepare.empty())
+        PrepareSlice();
+    else
+        renderer.PrepareBackdrop();  // what every dialog's dim will keep
+}
+
+void PopupManager::PrepareSlice() {
+    constexpr auto kSliceBudget = std::chrono::microseconds(500);
+    const auto until = std::chrono::steady_clock::now() + kSliceBudget;
+    const std::string key = _toPrepare.front();
+    auto next = [this] {
+        _toPrepare.pop_front();
+        _preparationStep = 0;
+    };
+    if (_dialogPool.count(key)) return next();  // shown meanwhile
+    if (auto ready = _prepared.find(key); ready != _prepared.end() && ready->second) _preparationStep = 2;
+    // Each build is one slice: they cannot be cut.
+    if (_preparationStep == 0) {
+        if (!ResManager::Instance()->FindTemplate(key)) return next();
+        ++_preparationStep;
+        return;
+    }
+    if (_preparationStep == 1) {
+        engine::GameObject* made = ResManager::Instance()->CreateEntity(key, _preparedHolder->transform());
+        PopupBase* popup = made ? made->GetComponent<PopupBase>() : nullptr;
+        if (!popup) {
+            if (made) engine::Destroy(made);  // a template of no popup
+            return next();
+        }
+        PopupBase::StretchOverParent(*made->transform());
+        _prepared[key] = popup;
+        ++_preparationStep;
+        return;
+    }
+    auto it = _prepared.find(key);
+    if (it == _prepared.end() || !it->second || !dialogCanvas) return next();
+    if (dialogCanvas->Prepare(*it->second->gameObject(), engine::RenderSystem::renderer(), until)) next();
 }
 
 engine::Transform* PopupManager::CanvasTransform() const {

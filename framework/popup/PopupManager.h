@@ -1,6 +1,13 @@
 #pragma once
 // Opens dialogs by type: the first Show clones the type's registered template under the dialog canvas
 // and keeps it; later ones reactivate it. Popups are drawn by their own camera (layer 10) above the game.
+//
+// A scene names the popups it is likely to open with PrepareWhenIdle: a slice per idle frame (none shown,
+// no finger down, frames being drawn) builds each one under a hidden holder, lays out its texts and readies
+// its textures for the frame, so that its first Show only moves it onto the canvas and wakes it; then the
+// room the dims' kept backdrop takes is made.
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -35,10 +42,18 @@ public:
             it->second->gameObject()->SetActive(true);
             return static_cast<T*>(it->second.get());
         }
-        T* made = ResManager::Instance()->CreateEntity<T>(key, CanvasTransform());
+        PopupBase* made = TakePrepared(key);
+        if (!made) made = ResManager::Instance()->CreateEntity<T>(key, CanvasTransform());
         if (made) _dialogPool[key] = made;
-        return made;
+        return static_cast<T*>(made);
     }
+
+    template <class... Popups>
+    void PrepareWhenIdle() {
+        (_toPrepare.push_back(std::string(engine::TypeName<Popups>())), ...);
+    }
+    // Popups named to PrepareWhenIdle and not ready yet.
+    std::size_t waitingPreparation() const { return _toPrepare.size(); }
 
     bool IsShowing() const;
     void CloseDialog(const std::string& dialogName);
@@ -49,9 +64,18 @@ public:
 
 protected:
     void OnAwake() override;
+    void LateUpdate() override;
 
 private:
     engine::Transform* CanvasTransform() const;
+    // A prepared popup moved onto the canvas, where it wakes as a fresh one would; null when none.
+    PopupBase* TakePrepared(const std::string& key);
+    void PrepareSlice();
+
+    engine::Ref<engine::GameObject> _preparedHolder;  // inactive, over the whole canvas
+    std::map<std::string, engine::Ref<PopupBase>> _prepared;
+    std::deque<std::string> _toPrepare;
+    int _preparationStep = 0;  // of the first waiting: its template, its instance, then its layout
 };
 
 }  // namespace TamoFramework

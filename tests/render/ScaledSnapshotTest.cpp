@@ -9,9 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScaledSnapshot.h"
 #include "engine/ui/UiKit.h"
+#include "tests/render/Frames.h"
 
 using namespace engine;
 using namespace engine::ui;
+using render_test::Differing;
 
 namespace {
 
@@ -43,21 +45,7 @@ protected:
         with_->SetActive(snapshot);
         without_->SetActive(!snapshot);
         roots_[snapshot ? 0 : 1]->SetLocalScale({scale, scale, 1});
-        RenderSystem::RenderFrame();
-        PixelImage img;
-        EXPECT_TRUE(RenderSystem::renderer().ReadPixels(img));
-        return img;
-    }
-
-    static int Differing(const PixelImage& a, const PixelImage& b, int tolerance) {
-        int n = 0;
-        for (std::size_t i = 0; i < a.rgba.size(); i += 4)
-            for (std::size_t c = 0; c < 3; ++c)
-                if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > tolerance) {
-                    ++n;
-                    break;
-                }
-        return n;
+        return render_test::RenderedFrame();
     }
 
     ScaledSnapshot* snap_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Loop.h"
 #include "engine/render/Animator.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popup/GameTips.h"
@@ -115,6 +118,74 @@ TEST_F(Popups, CloseDialogByNameAndUnknownTypes) {
     popups()->Show<PlainPanel>();
     popups()->CloseDialog("PlainPanel");
     EXPECT_FALSE(popups()->IsShowing());
+}
+
+// A panel with a label, counting its wakes, for the preparation ahead of a first show.
+class LabelledPanel : public PopupBase {
+public:
+    static inline int built = 0, awoken = 0, shown = 0;
+    engine::Ref<engine::ui::Text> label;
+
+protected:
+    void AwakeProc() override { ++awoken; }
+    void OnEnableProc() override { ++shown; }
+};
+
+class PreparedPopups : public Popups {
+protected:
+    void SetUp() override {
+        Popups::SetUp();
+        LabelledPanel::built = LabelledPanel::awoken = LabelledPanel::shown = 0;
+        engine::RenderSystem::Install(engine::MakeOffscreenRenderer(720, 1280));
+        ResManager::Instance()->RegisterUiTemplate("LabelledPanel", [](engine::GameObject& root) {
+            auto* panel = engine::ui::kit::Centered("Panel", root.transform(), 0, 0, 400, 200);
+            auto* label = engine::ui::kit::Label(engine::ui::kit::Fill("Label", panel), "准备好了 Ready", 36,
+                                                 engine::Color::white());
+            root.AddComponent<LabelledPanel>()->label = label;
+            ++LabelledPanel::built;
+        });
+    }
+    void TearDown() override { engine::RenderSystem::Shutdown(); }
+};
+
+// Idle frames build the popup out of sight and lay its label out; it wakes only when shown, as the same
+// instance, and its first frame lays nothing out again.
+TEST_F(PreparedPopups, IdleFramesReadyAPopupThatWakesOnlyWhenShown) {
+    popups()->PrepareWhenIdle<LabelledPanel>();
+    for (int i = 0; i < 20 && popups()->waitingPreparation() > 0; ++i) Frames(1);
+    EXPECT_EQ(popups()->waitingPreparation(), 0u);
+    EXPECT_EQ(LabelledPanel::built, 2);  // the template's master copy and the instance
+    EXPECT_EQ(LabelledPanel::awoken, 0);
+    EXPECT_EQ(LabelledPanel::shown, 0);
+    EXPECT_FALSE(popups()->IsShowing());
+
+    auto* shown = popups()->Show<LabelledPanel>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->transform()->parent(), popups()->dialogCanvas->transform());
+    EXPECT_EQ(LabelledPanel::awoken, 1);
+    EXPECT_EQ(LabelledPanel::shown, 1);
+    const int layouts = shown->label->layoutCount();
+    EXPECT_EQ(layouts, 1);
+    Frames(1);
+    EXPECT_EQ(shown->label->layoutCount(), layouts);
+    EXPECT_EQ(LabelledPanel::built, 2);  // the prepared one was shown, no other built
+}
+
+// Nothing is prepared while a popup is up (its frames are the ones a hitch would show in), nor when no
+// frame is drawn; a popup shown before its turn is simply shown.
+TEST_F(PreparedPopups, PreparationWaitsWhileAPopupIsUpAndWhenNothingIsDrawn) {
+    popups()->Show<PlainPanel>();
+    popups()->PrepareWhenIdle<LabelledPanel>();
+    Frames(10);
+    EXPECT_EQ(popups()->waitingPreparation(), 1u);
+    popups()->HideAllDialog();
+    engine::RenderSystem::Shutdown();
+    Frames(10);
+    EXPECT_EQ(popups()->waitingPreparation(), 1u);
+    EXPECT_NE(popups()->Show<LabelledPanel>(), nullptr);
+    EXPECT_EQ(LabelledPanel::shown, 1);
+    Frames(1);
+    EXPECT_EQ(popups()->waitingPreparation(), 1u);  // still named: dropped at the next idle drawn frame
 }
 
 TEST(GameTips, WithoutAHostAToastShowsNothing) {

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Reset.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiKit.h"
+#include "tests/render/Frames.h"
+
+using namespace engine;
+using namespace engine::ui;
+using render_test::Differing;
+using render_test::RenderedFrame;
+
+namespace {
+
+class PanelRender : public ::testing::Test {
+protected:
+    void SetUp() override { RenderSystem::Install(MakeOffscreenRenderer(Screen::width(), Screen::height())); }
+    void TearDown() override {
+        ResetWorld();
+        RenderSystem::Shutdown();
+    }
+};
+
+// A kit panel (two rims and a fill) looks like the whole rounded rectangle drawn as one picture, on its
+// first frame as on the next: no seam, no gap, no doubled blend where a translucent one's slices meet.
+TEST_F(PanelRender, AFlatPanelLooksLikeTheWholeRoundedRectangle) {
+    struct Case {
+        float x, y, w, h, radius, alpha;
+    } cases[] = {{60, 200, 600, 500, 28, 1}, {100, 300, 120, 60, 30, 1}, {300, 900, 56, 56, 28, 1},
+                 {40, 700, 520, 130, 20, 0.35f}, {33.4f, 80.6f, 301, 97, 12.5f, 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        Canvas* canvas = kit::OverlayCanvas("Canvas", nullptr, 0);
+        RectTransform* kitRt = kit::Box("Kit", canvas->transform(), c.x, c.y, c.w, c.h);
+        kit::PanelImage(kitRt, c.radius, 0x22C55E, c.alpha);
+        RectTransform* wholeRt = kit::Box("Whole", canvas->transform(), c.x, c.y, c.w, c.h);
+        wholeRt->gameObject()->AddComponent<Image>()->SetSprite(
+            kit::PanelSprite(static_cast<int>(c.w), static_cast<int>(c.h), c.radius, 0x22C55E, c.alpha));
+
+        wholeRt->gameObject()->SetActive(false);
+        const PixelImage first = RenderedFrame(), second = RenderedFrame();
+        wholeRt->gameObject()->SetActive(true);
+        kitRt->gameObject()->SetActive(false);
+        const PixelImage whole = RenderedFrame();
+        EXPECT_EQ(Differing(first, second, 0), 0);
+        EXPECT_EQ(Differing(first, whole, 2), 0);
+        ResetWorld();
+    }
+}
+
+// Readying a texture for the frame draws nothing, and its copy afterwards is the one it would have been.
+TEST_F(PanelRender, APreparedTextureDrawsNothingAndCopiesAsAnyOther) {
+    auto texture = Texture::Create(RoundedRectImage(200, 120, 24, Color::Hex(0xFFD54F, 0.8f)));
+    auto copy = Texture::Create(texture->pixels());
+    Renderer& r = RenderSystem::renderer();
+    const Rect at{100, 100, 200, 120};
+    auto draw = [&](const Texture& t, bool prepared) {
+        r.Clear(Color::Hex(0x16213E));
+        PixelImage before, after;
+        EXPECT_TRUE(r.ReadPixels(before));
+        if (prepared) r.PrepareTexture(t, nullptr, at, Color::white());
+        EXPECT_TRUE(r.ReadPixels(after));
+        EXPECT_EQ(Differing(before, after, 0), 0);
+        r.DrawTexture(t, nullptr, at, 0, Color::white(), FlipNone);
+        EXPECT_TRUE(r.ReadPixels(after));
+        r.Present();
+        return after;
+    };
+    EXPECT_EQ(Differing(draw(*texture, true), draw(*copy, false), 0), 0);
+}
+
+}  // namespace
