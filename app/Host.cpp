@@ -25,30 +25,33 @@ std::unique_ptr<service::BackgroundServer>& AccountServer() {
     return server;
 }
 
-service::Options EmbeddedService(const std::string& dataDir) {
+service::Options EmbeddedService(const std::string& dataDir, ServiceClock clock) {
     service::Options options;
+    options.clockMillis = std::move(clock);
     options.dbPath = (std::filesystem::path(dataDir) / "service.db").string();
     options.economyPath = (std::filesystem::path(engine::Assets::root()) / "service.json").string();
     options.log = [](const std::string& line) { engine::Log(line); };
     return options;
 }
 
-host::TransportMaker GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl) {
+host::TransportMaker GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl,
+                                          ServiceClock clock) {
     if (!serviceUrl.empty()) return [serviceUrl] { return host::MakeHttpTransport(serviceUrl); };
-    return [options = EmbeddedService(dataDir)] { return host::MakeEmbeddedTransport(options); };
+    return [options = EmbeddedService(dataDir, std::move(clock))] { return host::MakeEmbeddedTransport(options); };
 }
 }  // namespace
 
-void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, const std::string& serviceUrl) {
+void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, const std::string& serviceUrl,
+                    const ServiceClock& serviceClock) {
     auto config = host::SimHost::MainLoopConfig(dataDir, redVersion);
-    config.service = GameServiceTransport(dataDir, serviceUrl);
+    config.service = GameServiceTransport(dataDir, serviceUrl, serviceClock);
     Installed() = std::make_unique<host::SimHost>(std::move(config));
     game::AndroidHelper::Install(Installed().get());
     host::HostView::Create(*Installed());
     // The embedded account service speaks HTTP on the loopback too, so the game's client really talks HTTP;
     // it shares the game service's storage, and so its ledger.
     AccountServer().reset();
-    if (serviceUrl.empty()) AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir));
+    if (serviceUrl.empty()) AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir, serviceClock));
 }
 
 host::SimHost* InstalledSimHost() { return Installed().get(); }
