@@ -8,7 +8,6 @@
 #include "framework/popup/GameTips.h"
 #include "game/GameExtension.h"
 #include "game/UserGameDataManager.h"
-#include "platform/PlatformDataHelper.h"
 #include "rewards/RedEnvelopeBorder.h"
 
 namespace game {
@@ -16,11 +15,6 @@ namespace game {
 void RedEnvelope::Awake() {
     static const engine::ResetHook hook{[] { instance.reset(); }};
     instance = this;
-}
-
-// The edition is known once the host data has been read, before the first frame.
-void RedEnvelope::Start() {
-    if (!PlatformDataHelper::IsRedVersion()) gameObject()->SetActive(false);
 }
 
 void RedEnvelope::OnUpdate() {
