@@ -6,6 +6,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Automation.h"
+#include "app/DumpOnSignal.h"
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/Registry.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->patterns) game::UserGameDataManager::Instance()->data.colourPatterns = true;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
+    if (!options->dumpFile.empty()) InstallDumpOnSignal(options->dumpFile);
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene(options->firstScene));
     int status = 0;
     if (!options->script.empty()) {
