@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     if (options->seed) engine::Random::Seed(*options->seed);
     engine::LogF("blockpuzzle starting; data in {}", dataDir);
     engine::DataDir::Set(dataDir);
+    if (!options->dumpFile.empty()) InstallDumpOnSignal(options->dumpFile);
     if (options->timeUrl) TamoFramework::TimeManager::SetTimeSourceUrl(*options->timeUrl);
     engine::Audio::OpenInBackground();
 
@@ -81,7 +82,6 @@ int main(int argc, char** argv) {
     if (options->habit) game::UserGameDataManager::Instance()->data.operationHabit = *options->habit;
     if (options->patterns) game::UserGameDataManager::Instance()->data.colourPatterns = true;
     if (options->fps) TamoFramework::UIFps::Instance()->Init();
-    if (!options->dumpFile.empty()) InstallDumpOnSignal(options->dumpFile);
     engine::SceneManager::RunScene(options->demo ? demo::DemoScene() : LaunchScene(options->firstScene));
     int status = 0;
     if (!options->script.empty()) {

@@ -45,6 +45,7 @@ public:
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::signal(SIGUSR1, SIG_IGN);  // a dump signal sent before the game takes it is lost, not fatal
             ::execv(BLOCKPUZZLE_EXE, argv.data());
             ::_exit(127);
         }
@@ -263,6 +264,39 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
         EXPECT_EQ(board[0], 3) << c.name;
         EXPECT_EQ(board[63], 2) << c.name;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A run without a script is driven from outside: each SIGUSR1 appends one state line to the dump file.
+TEST(Signals, EachDumpSignalAppendsOneStateLine) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-dump-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "dump.jsonl";
+    Game game({"--headless", "--host", "none", "--data-dir", dir.string(), "--time-url", "", "--scene", "game",
+               "--dump-file", file.string()});
+    auto lines = [&] {
+        std::vector<json> out;
+        std::ifstream f(file);
+        for (std::string l; std::getline(f, l);) out.push_back(json::parse(l));
+        return out;
+    };
+    // Asked again while unanswered: the first signals may come before the game listens (and none before
+    // the child has started the game).
+    auto dump = [&](std::size_t count) {
+        for (int i = 0; i < 100 && lines().size() < count; ++i) {
+            if (i % 10 == 5) game.Signal(SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return lines();
+    };
+    ASSERT_EQ(dump(1).size(), 1u);
+    const auto two = dump(2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1]["scene"], 1);
+    EXPECT_GT(two[1]["frame"], two[0]["frame"]);
+    EXPECT_TRUE(two[1]["screen"]["buttons"].contains("btnSetting")) << two[1]["screen"].dump();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0);
     std::filesystem::remove_all(dir);
 }
 

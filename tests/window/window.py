@@ -49,7 +49,9 @@ class Window:
         self.process = subprocess.Popen(
             [self.game, "--scene", "game", "--data-dir", self.dir, "--time-url", "", "--size", f"{WIDTH}x{HEIGHT}",
              "--service", self.service_url, "--dump-file", self.dump_file],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, "stderr.log"), "w"))
+            env=self.env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, "stderr.log"), "w"),
+            # Until the game takes SIGUSR1 a dump signal would end it; ignored, it is only sent again.
+            preexec_fn=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid)],
                                env=self.env, capture_output=True, text=True, timeout=20)
         self.window_id = found.stdout.split()[-1]
@@ -67,17 +69,19 @@ class Window:
 
     def dump(self):
         seen = os.path.getsize(self.dump_file) if os.path.exists(self.dump_file) else 0
-        self.process.send_signal(signal.SIGUSR1)
         deadline = time.time() + 5
         while time.time() < deadline:
-            if os.path.exists(self.dump_file) and os.path.getsize(self.dump_file) > seen:
-                with open(self.dump_file, "rb") as f:
-                    f.seek(seen)
-                    tail = f.read().decode()
-                if tail.endswith("\n"):
-                    self.state = json.loads(tail.splitlines()[-1])
-                    return self.state
-            time.sleep(0.02)
+            self.process.send_signal(signal.SIGUSR1)
+            asked = time.time()
+            while time.time() < min(asked + 1, deadline):
+                if os.path.exists(self.dump_file) and os.path.getsize(self.dump_file) > seen:
+                    with open(self.dump_file, "rb") as f:
+                        f.seek(seen)
+                        tail = f.read().decode()
+                    if tail.endswith("\n"):
+                        self.state = json.loads(tail.splitlines()[-1])
+                        return self.state
+                time.sleep(0.02)
         raise RuntimeError(f"{self.name}: no dump line within 5 s")
 
     def until(self, condition, seconds, what):
