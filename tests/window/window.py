@@ -7,8 +7,8 @@ import json
 import os
 import signal
 import subprocess
-import time
 import sqlite3
+import time
 
 import xwd2png
 
@@ -46,12 +46,13 @@ class Window:
         os.close(write)
         with os.fdopen(read) as said:
             self.env = dict(os.environ, DISPLAY=":" + said.readline().strip())
-        self.process = subprocess.Popen(
-            [self.game, "--scene", "game", "--data-dir", self.dir, "--time-url", "", "--size", f"{WIDTH}x{HEIGHT}",
-             "--service", self.service_url, "--dump-file", self.dump_file],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, "stderr.log"), "w"),
-            # Until the game takes SIGUSR1 a dump signal would end it; ignored, it is only sent again.
-            preexec_fn=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
+        with open(os.path.join(self.dir, "stderr.log"), "w") as log:
+            self.process = subprocess.Popen(
+                [self.game, "--scene", "game", "--data-dir", self.dir, "--time-url", "", "--size",
+                 f"{WIDTH}x{HEIGHT}", "--service", self.service_url, "--dump-file", self.dump_file],
+                env=self.env, stdout=subprocess.DEVNULL, stderr=log,
+                # Until the game takes SIGUSR1 a dump signal would end it; ignored, it is only sent again.
+                preexec_fn=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid)],
                                env=self.env, capture_output=True, text=True, timeout=20)
         self.window_id = found.stdout.split()[-1]
