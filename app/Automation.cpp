@@ -308,7 +308,7 @@ json CourseState() {
                 {"pickable", json::array()},
                 {"finger", nullptr}};
     GameField* field = GameField::inst.get();
-    if (!field) return course;
+    if (!field || !field->isInit) return course;
     for (game::Square* s : field->GetSquares())
         if (s->isCanPut) course["open"].push_back(s->id);
     for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot)
@@ -414,7 +414,7 @@ nlohmann::ordered_json DumpState() {
     state["frame"] = engine::Time::frameCount();
     state["gameProcess"] = std::string(base::EnumName(game::GameDataManager::gameProcess()));
     json board = json::array(), tray = json::array();
-    if (GameField* field = GameField::inst.get()) {
+    if (GameField* field = GameField::inst.get(); field && field->isInit) {
         for (game::Square* s : field->GetSquares())
             board.push_back(s->block ? static_cast<int>(s->block->blockColorType) : -1);
         for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/Automation.h"
+#include "app/DumpOnSignal.h"
 #include "app/Host.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
@@ -170,6 +172,24 @@ TEST_F(Script, TapReachesAnInterfaceElementByName) {
                     {{"do", "dump"}}});
     ASSERT_EQ(out.size(), 1u) << out.front().dump();
     EXPECT_EQ(out[0]["user"]["operationHabit"], 1);
+}
+
+// A window run's dump signal may come in any frame, the scene's first ones too (its objects made, the board
+// not yet laid): each gives one state line.
+TEST_F(Script, ADumpSignalInTheFirstFramesGivesAStateLine) {
+    const auto file = dir_ / "dump.jsonl";
+    InstallDumpOnSignal(file.string());
+    const int frames = 6;
+    for (int i = 0; i < frames; ++i) {
+        std::raise(SIGUSR1);
+        engine::Loop::Frame(1.f / 60);
+    }
+    std::ifstream in(file);
+    std::vector<json> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(lines.back()["scene"], 1);
+    EXPECT_EQ(lines.back()["board"].size(), 64u) << "the board laid by the last frame";
 }
 
 // A window run is driven from outside by the dump's screen places: a press at a button's box presses it, and

@@ -45,7 +45,6 @@ public:
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::signal(SIGUSR1, SIG_IGN);  // a dump signal sent before the game takes it is lost, not fatal
             ::execv(BLOCKPUZZLE_EXE, argv.data());
             ::_exit(127);
         }
@@ -272,6 +271,8 @@ TEST(Signals, EachDumpSignalAppendsOneStateLine) {
     const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-dump-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto file = dir / "dump.jsonl";
+    // Inherited through the fork and exec: a dump signal sent before the game takes it is lost, not fatal.
+    std::signal(SIGUSR1, SIG_IGN);
     Game game({"--headless", "--host", "none", "--data-dir", dir.string(), "--time-url", "", "--scene", "game",
                "--dump-file", file.string()});
     auto lines = [&] {
@@ -280,11 +281,10 @@ TEST(Signals, EachDumpSignalAppendsOneStateLine) {
         for (std::string l; std::getline(f, l);) out.push_back(json::parse(l));
         return out;
     };
-    // Asked again while unanswered: the first signals may come before the game listens (and none before
-    // the child has started the game).
+    // Asked again while unanswered: the first signals may come before the game listens.
     auto dump = [&](std::size_t count) {
-        for (int i = 0; i < 100 && lines().size() < count; ++i) {
-            if (i % 10 == 5) game.Signal(SIGUSR1);
+        for (int i = 0; i < 200 && lines().size() < count; ++i) {
+            if (i % 10 == 0) game.Signal(SIGUSR1);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return lines();

@@ -19,7 +19,7 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 from window import Window  # noqa: E402
 
 SKIPPED = 77
-COOLDOWN = 5  # the online packet's, in the economy these games are given
+COOLDOWN = 8  # the online packet's, in the economy these games are given
 VIDEO = 15    # the simulated host's video, seconds until its reward
 
 
@@ -59,10 +59,12 @@ class Flow:
     def video_up(self):
         return self.w.until(lambda s: (s["host"]["overlay"] or {}).get("kind") == "video", 5, "showing a video")
 
+    # Returns when the watched video was closed, which is when its grant is asked for.
     def watch_video(self):
         self.w.until(lambda s: s["host"]["overlay"]["remaining"] <= 0, VIDEO + 5, "at the video's end")
         self.w.screenshot("video-watched")
         self.w.click("HostClose")
+        return time.time()
 
     def give_up_opening_offer(self):
         self.w.until(lambda s: "btnClose" in s["screen"]["buttons"], 5, "offering to give up the opening packet")
@@ -107,7 +109,7 @@ def online(f):
         f.expect(sent(s, "requestOnlineRed") == 0 and l == 0, "closed early", "nothing asked, nothing paid")))
     f.w.click("btnGet")
     f.video_up()
-    f.watch_video()
+    granted = f.watch_video()
     f.w.until(lambda s: "RedEnvelopeBorder" not in popup_types(s), 5, "closing the paid packet")
     _, paid = f.step("paid", lambda s, l: f.expect(sent(s, "requestOnlineRed") == 1 and l > 0, "paid",
                                                    "one requestOnlineRed, paid into the ledger"))
@@ -116,7 +118,7 @@ def online(f):
         f.expect(s["toasts"] == ["冷却中，先玩会游戏吧~"] and not s["popups"], "cooling down",
                  f"the cooldown toast and no popup, not {s['toasts']} {s['popups']}"),
         f.expect(l == paid, "cooling down", "nothing more paid")))
-    time.sleep(COOLDOWN + 1)
+    time.sleep(max(0, granted + COOLDOWN + 1 - time.time()))
     f.w.click("btnOnlineRed")
     f.step("cooldown-passed", lambda s, l: f.expect("RedEnvelopeBorder" in popup_types(s), "cooldown passed",
                                                     "the popup opens again"))

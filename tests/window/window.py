@@ -56,7 +56,7 @@ class Window:
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid)],
                                env=self.env, capture_output=True, text=True, timeout=20)
         self.window_id = found.stdout.split()[-1]
-        self.until(lambda s: s.get("scene") == 1 and not s["net"]["inFlight"] and s["net"]["last"], 15,
+        self.until(lambda s: s.get("scene") == 1 and not s["net"]["inFlight"] and s["net"]["last"], 20,
                    "the game scene with its configuration")
 
     def stop(self):
@@ -68,10 +68,16 @@ class Window:
                 except subprocess.TimeoutExpired:
                     p.kill()
 
-    def dump(self):
+    # The state line the game writes when asked; `seconds` allows for a start still loading.
+    def dump(self, seconds=5):
         seen = os.path.getsize(self.dump_file) if os.path.exists(self.dump_file) else 0
-        deadline = time.time() + 5
+        deadline = time.time() + seconds
         while time.time() < deadline:
+            if self.process.poll() is not None:
+                with open(os.path.join(self.dir, "stderr.log"), errors="replace") as log:
+                    last = log.readlines()[-8:]
+                raise RuntimeError(f"{self.name}: the game ended with status {self.process.returncode}; its "
+                                   f"last lines:\n{''.join(last)}")
             self.process.send_signal(signal.SIGUSR1)
             asked = time.time()
             while time.time() < min(asked + 1, deadline):
@@ -83,12 +89,12 @@ class Window:
                         self.state = json.loads(tail.splitlines()[-1])
                         return self.state
                 time.sleep(0.02)
-        raise RuntimeError(f"{self.name}: no dump line within 5 s")
+        raise RuntimeError(f"{self.name}: no dump line within {seconds} s")
 
     def until(self, condition, seconds, what):
         deadline = time.time() + seconds
         while True:
-            state = self.dump()
+            state = self.dump(max(5, deadline - time.time()))
             if condition(state):
                 return state
             if time.time() > deadline:
