@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <istream>
 #include <ostream>
 
@@ -12,7 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Transform.h"
-#include "engine/input/BoxCollider2D.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -22,11 +23,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "app/Host.h"
+#include "app/Recorder.h"
 #include "app/ScriptFields.h"
 #include "host/SimHost.h"
 #include "base/JsonReader.h"
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/ui/FocusNavigator.h"
 #include "game/Block.h"
 #include "game/BlockGroup.h"
 #include "game/Course.h"
@@ -37,6 +40,7 @@
 #include "game/GameSaveDataManager.h"
 #include "game/SettingsAssets.h"
 #include "game/Square.h"
+#include "game/TrayKeys.h"
 #include "game/UserGameDataManager.h"
 #include "net/account_service/VelDataManager.h"
 #include "net/game_service/CpDataManager.h"
@@ -75,14 +79,6 @@ engine::Vec2 ToScreen(engine::Vec3 world) {
 
 int TraySlots() { return static_cast<int>(Field().GetTouchField().size()); }
 
-game::BlockGroup* GroupInSlot(int slot) {
-    auto& slots = Field().GetTouchField();
-    if (slot < 0 || slot >= static_cast<int>(slots.size())) return nullptr;
-    for (auto& g : Field().GetCubeGroup())
-        if (g && g->transform()->parent() == slots[static_cast<std::size_t>(slot)].get()) return g.get();
-    return nullptr;
-}
-
 // Where the shape's top-left bounding cell sits from the group's position, lifted as the drag lifts it.
 engine::Vec3 TopLeftCellOffset(const game::BlockGroup& g) {
     const float w = Field().sqSize.x;
@@ -100,7 +96,7 @@ engine::Vec2 Pointer(const json& cmd) {
 void Put(const json& cmd) {
     int slot = script::Int(cmd, "slot", 0, TraySlots() - 1);
     int row = script::Int(cmd, "row", 0, rules::rowMax - 1), col = script::Int(cmd, "col", 0, rules::colMax - 1);
-    game::BlockGroup* g = GroupInSlot(slot);
+    game::BlockGroup* g = Field().GroupInSlot(slot);
     if (!g || !g->Data) throw Error{"no group in slot " + std::to_string(slot)};
     engine::Ref<game::BlockGroup> group = g;
     engine::Vec3 square = Field().GetSquares()[static_cast<std::size_t>(row * rules::colMax + col)]->transform()->position();
@@ -208,23 +204,28 @@ void Tap(const json& cmd) {
     Frames(1);
 }
 
+// A key by its script name: "escape" (also the back key), "enter", "space", "tab", the arrows, a digit
+// or a letter.
+std::optional<engine::KeyCode> ScriptKey(const std::string& key) {
+    using engine::KeyCode;
+    static const std::map<std::string, KeyCode, std::less<>> named{
+        {"escape", KeyCode::Escape}, {"enter", KeyCode::Return}, {"space", KeyCode::Space}, {"tab", KeyCode::Tab},
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},  {"up", KeyCode::Up},       {"down", KeyCode::Down}};
+    if (auto it = named.find(key); it != named.end()) return it->second;
+    if (key.size() != 1) return std::nullopt;
+    if (key[0] >= 'a' && key[0] <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key[0] - 'a'));
+    if (key[0] >= '0' && key[0] <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key[0] - '0'));
+    return std::nullopt;
+}
+
 void Key(const json& cmd) {
-    const std::string key = script::Text(cmd, "key");
-    if (key == "escape") {
-        engine::Input::InjectBackKey();
-    } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-        auto code = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (key[0] - 'a'));
-        engine::Input::InjectKeyDown(code);
-        Frames(1);
-        engine::Input::InjectKeyUp(code);
-    } else {
-        throw Error{"\"key\" is \"escape\" or a letter"};
-    }
+    std::optional<engine::KeyCode> key = ScriptKey(script::Text(cmd, "key"));
+    if (!key) throw Error{"\"key\" is escape, enter, space, tab, left, right, up, down, a digit or a letter"};
+    engine::Input::InjectKeyTap(*key);
     Frames(2);
 }
 
-// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close|confirm), "login" (confirm|cancel), then a
-// frame so the host's messages reach the game.
+// {"do":"host"} with one of "ad" (watch|close|fail), "page" (close|confirm), "login" (confirm|cancel).
 void Host(const json& cmd) {
     host::SimHost* sim = InstalledSimHost();
     if (!sim) throw Error{"no simulated host (--host none)"};
@@ -247,7 +248,6 @@ void Host(const json& cmd) {
         throw Error{"host needs \"ad\", \"page\" or \"login\""};
     }
     if (!done) throw Error{"no such host overlay is up"};
-    Frames(1);
 }
 
 // Returns false when the script should end (quit).
@@ -273,24 +273,17 @@ bool Run(const json& cmd, std::ostream& out) {
         Frames(1);
     } else if (what == "key") {
         Key(cmd);
-    } else if (what == "pause" || what == "resume") {
-        engine::Loop::Pause(what == "pause");
+    } else if (IsDirectCommand(what)) {
+        ApplyDirectCommand(cmd);
+        // A pause is kept where every pause is, in the loop.
+        if (what != "pause" && what != "resume") replay::Recorder::Command(cmd);
+        // The host's messages reach the game in the next frame; a scene loads over two.
+        if (what == "host") Frames(1);
+        if (what == "scene") Frames(2);
     } else if (what == "quit") {
         return false;
-    } else if (what == "scene") {
-        if (!engine::SceneManager::LoadScene(script::Int(cmd, "index", 0, std::numeric_limits<int>::max())))
-            throw Error{"no such scene"};
-        Frames(2);
-    } else if (what == "setboard") {
-        SetBoard(cmd);
-    } else if (what == "settray") {
-        SetTray(cmd);
-    } else if (what == "set") {
-        Set(cmd);
     } else if (what == "dump") {
         out << DumpState().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-    } else if (what == "host") {
-        Host(cmd);
     } else if (what == "screenshot") {
         Screenshot(cmd);
     } else {
@@ -312,9 +305,7 @@ json CourseState() {
     for (game::Square* s : field->GetSquares())
         if (s->isCanPut) course["open"].push_back(s->id);
     for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot)
-        if (game::BlockGroup* g = GroupInSlot(slot))
-            if (auto* box = g->gameObject()->GetComponent<engine::BoxCollider2D>(); box && box->enabled())
-                course["pickable"].push_back(slot);
+        if (game::BlockGroup* g = Field().GroupInSlot(slot); g && g->Pickable()) course["pickable"].push_back(slot);
     const game::CourseManager* manager = game::CourseManager::Instance();
     const game::Course* overlay = manager ? manager->course.get() : nullptr;
     if (overlay && overlay->FingerShown() && engine::Camera::main()) {
@@ -325,6 +316,19 @@ json CourseState() {
         course["finger"] = {{"from", point(overlay->fingerFrom)}, {"to", point(overlay->fingerTo)}};
     }
     return course;
+}
+
+// The keyboard: the widget with the focus, by name, and the group picked by keys with its landing.
+json KeysState() {
+    const engine::GameObject* focus = TamoFramework::FocusNavigator::focused();
+    json keys{{"focus", focus ? json(focus->name()) : json(nullptr)}, {"picked", nullptr}};
+    GameField* field = GameField::inst.get();
+    const game::TrayKeys* tray = field ? field->gameObject()->GetComponent<game::TrayKeys>() : nullptr;
+    if (!tray || !tray->picked()) return keys;
+    for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot)
+        if (field->GroupInSlot(slot) == tray->picked())
+            keys["picked"] = {{"slot", slot}, {"row", tray->row()}, {"col", tray->col()}};
+    return keys;
 }
 
 // The clips started since the previous dump.
@@ -390,7 +394,7 @@ json ScreenPlaces() {
         };
         for (game::Square* s : field->GetSquares()) squares.push_back(point(s->transform()->position()));
         for (int slot = 0; slot < TraySlots(); ++slot) {
-            const game::BlockGroup* g = GroupInSlot(slot);
+            const game::BlockGroup* g = field->GroupInSlot(slot);
             if (!g || !g->Data) {
                 tray.push_back(nullptr);
                 continue;
@@ -407,6 +411,32 @@ json ScreenPlaces() {
 
 }  // namespace
 
+bool IsDirectCommand(const std::string& what) {
+    for (const char* name : {"host", "pause", "resume", "scene", "setboard", "settray", "set"})
+        if (what == name) return true;
+    return false;
+}
+
+void ApplyDirectCommand(const json& cmd) {
+    const std::string what = script::Text(cmd, "do");
+    if (what == "host") {
+        Host(cmd);
+    } else if (what == "pause" || what == "resume") {
+        engine::Loop::Pause(what == "pause");
+    } else if (what == "scene") {
+        if (!engine::SceneManager::LoadScene(script::Int(cmd, "index", 0, std::numeric_limits<int>::max())))
+            throw Error{"no such scene"};
+    } else if (what == "setboard") {
+        SetBoard(cmd);
+    } else if (what == "settray") {
+        SetTray(cmd);
+    } else if (what == "set") {
+        Set(cmd);
+    } else {
+        throw Error{"\"" + what + "\" is not a command of the game's outside input"};
+    }
+}
+
 nlohmann::ordered_json DumpState() {
     InstallSoundLog();
     nlohmann::ordered_json state;
@@ -418,7 +448,7 @@ nlohmann::ordered_json DumpState() {
         for (game::Square* s : field->GetSquares())
             board.push_back(s->block ? static_cast<int>(s->block->blockColorType) : -1);
         for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot) {
-            game::BlockGroup* g = GroupInSlot(slot);
+            game::BlockGroup* g = Field().GroupInSlot(slot);
             if (!g || !g->Data || g->cubes.empty()) {
                 tray.push_back(nullptr);
                 continue;
@@ -435,16 +465,21 @@ nlohmann::ordered_json DumpState() {
     state["user"] = json(game::UserGameDataManager::Instance()->data);
     state["course"] = CourseState();
     state["popups"] = Popups();
+    state["keys"] = KeysState();
     const game::CpDataManager& cp = *game::CpDataManager::Instance();
     state["cp"] = json{{"info", cp.data.info}, {"game", cp.data.game}, {"onceGameData", cp.onceGameData}};
     state["net"] = game::CpRequestLog::Describe();
     const auto& vel = *MainProject::VelDataManager::Instance();
     state["vel"] = json{{"data", vel.data}, {"withdrawConfigs", vel.withdrawConfigs}, {"lastFailure", vel.lastFailure}};
     state["boards"] = game::BoardsState();
-    if (game::GameUIManager* hud = game::GameUIManager::inst.get())
+    if (game::GameUIManager* hud = game::GameUIManager::inst.get()) {
         state["hud"] = hud->VisibleState();
-    else
+        json texts = json::array();
+        VisibleTexts(*hud->transform(), texts);
+        state["hud"]["texts"] = std::move(texts);
+    } else {
         state["hud"] = nullptr;
+    }
     state["screen"] = ScreenPlaces();
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();

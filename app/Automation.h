@@ -14,5 +14,11 @@ inline constexpr float kMaxWaitSeconds = 60 * 60;
 // A bad command prints {"error":...,"line":N} and changes nothing. Returns how many commands failed.
 int RunScript(std::istream& in, std::ostream& out);
 
+// The commands that change the game outside the input stream (the simulated host's answers, pauses, scene
+// loads and setup), which a recording keeps as given: applied at once, without the frames the script adds
+// after them. Throws script::Error as the script does.
+bool IsDirectCommand(const std::string& what);
+void ApplyDirectCommand(const nlohmann::json& cmd);
+
 // The state line of a dump.
 nlohmann::ordered_json DumpState();

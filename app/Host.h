@@ -13,9 +13,11 @@ class SimHost;
 using ServiceClock = std::function<std::int64_t()>;
 
 // Installs the simulated host behind the game's host bridge, with its view in the window. Its game service
-// runs in-process on service.db in the data directory, or is the one at `serviceUrl`.
+// runs in-process on service.db in the data directory, or is the one at `serviceUrl`. A `seed` makes the run
+// replayable: it fixes the host's and the in-process services' random draws, and the services' clocks are
+// recorded or replayed (app/ServiceClocks.h).
 void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, const std::string& serviceUrl = "",
-                    const ServiceClock& serviceClock = {});
+                    std::optional<std::uint64_t> seed = std::nullopt, const ServiceClock& serviceClock = {});
 // The installed simulated host, or nullptr.
 host::SimHost* InstalledSimHost();
 // The embedded account service's POST /account URL on its loopback port (waiting up to 2 s for it to

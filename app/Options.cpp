@@ -55,7 +55,7 @@ struct Cli {
     std::uint64_t seed = 0;
     std::string timeUrl, size = "450x800", habit = "offset", edition, host = "sim", scene = "menu";
     CLI::Option *seedOption = nullptr, *timeUrlOption = nullptr, *habitOption = nullptr, *editionOption = nullptr,
-                *sizeOption = nullptr;
+                *sizeOption = nullptr, *serviceOption = nullptr;
 
     explicit Cli(Options& o) {
         app.option_defaults()->always_capture_default();
@@ -122,7 +122,7 @@ struct Cli {
         app.add_option("--host", host, "the simulated phone host, or none (desktop: videos granted at once)")
             ->type_name("sim|none")
             ->check(CLI::IsMember({"sim", "none"}).description(""));
-        app.add_option("--service", o.serviceUrl, "the simulated host's game service over HTTP (blockpuzzle-service)")
+        serviceOption = app.add_option("--service", o.serviceUrl, "the simulated host's game service over HTTP (blockpuzzle-service)")
             ->type_name("URL")
             ->check(CLI::Validator([](std::string& s) {
                 return s.starts_with("http://") || s.starts_with("https://") ? "" : "needs an http:// or https:// URL";
@@ -136,6 +136,21 @@ struct Cli {
                                                     {"software", engine::WindowBackend::Software}})
                             .description(""))
             ->default_str("auto");
+        // A recording's game must be replayable: the service in-process, seeded, and the device clock.
+        auto* record = app.add_option("--record", o.record, "write the game as it is played (seed, settings, inputs)")
+                           ->type_name("FILE")
+                           ->check(nonEmpty)
+                           ->excludes(serviceOption)
+                           ->default_str("none");
+        // The recording's settings stand in for the flags that would change the game's course.
+        auto* replay = app.add_option("--replay", o.replay, "play a recording back (in an empty --data-dir)")
+                           ->type_name("FILE")
+                           ->check(nonEmpty)
+                           ->excludes(record)
+                           ->default_str("none");
+        for (const char* flag : {"--seed", "--habit", "--patterns", "--edition", "--host", "--scene", "--lang",
+                                 "--safe-area", "--size", "--service"})
+            replay->excludes(app.get_option(flag));
     }
 };
 
@@ -166,6 +181,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     o.simHost = cli.host == "sim";
     o.firstScene = cli.scene == "game" ? 1 : 0;
     if (o.language.empty()) o.language = SystemLanguage();
+    if ((!o.record.empty() || !o.replay.empty()) && o.timeUrl && !o.timeUrl->empty()) {
+        error = "--time-url: a recorded or replayed run keeps to the device clock, so it can only be \"\"";
+        return std::nullopt;
+    }
     if (o.redVersion && !o.simHost) {
         error = "--edition sets the simulated host's switch: it needs --host sim";
         return std::nullopt;

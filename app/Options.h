@@ -30,6 +30,8 @@ struct Options {
     std::optional<bool> redVersion;  // --edition: overrides the host data's "kIsRedVersion"
     bool simHost = true;             // --host sim; none installs no host
     std::string serviceUrl;          // --service: the simulated host's game service; empty: in-process
+    std::string record;              // --record: the recording written as the game is played
+    std::string replay;              // --replay: the recording played back (its settings replace the flags')
     bool help = false;
 };
 

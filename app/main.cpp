@@ -1,4 +1,5 @@
 // blockpuzzle: flags, logging, registrations, then the frame loop.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,15 @@
 #include "app/DumpOnSignal.h"
 #include "app/Host.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "app/Registry.h"
+#include "app/ReplayOptions.h"
+#include "app/Replayer.h"
 #include "app/Scenes.h"
 #include "framework/text/TextTable.h"
+#include "framework/ui/FocusNavigator.h"
 #include "app/StdinLines.h"
+#include "base/SplitMix64.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -40,13 +46,33 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    std::optional<replay::Recording> replayed;
+    if (!options->replay.empty()) {
+        replayed = ReadRecordingFile(options->replay, error);
+        if (!replayed) {
+            std::fprintf(stderr, "blockpuzzle: %s\n", error.c_str());
+            return 2;
+        }
+        UseRecordedSettings(replayed->settings, *options);
+    }
     std::string dataDir = ResolveDataDir(*options);
+    const bool freshData = std::filesystem::is_empty(dataDir);
+    // A replay's game is played again for real: in a directory of its own, never over the player's.
+    if (replayed && !freshData) {
+        std::fprintf(stderr, "blockpuzzle: a replay plays in an empty data directory; give one with --data-dir\n");
+        return 2;
+    }
+    if (replayed && !replayed->settings.fresh)
+        std::fprintf(stderr, "blockpuzzle: recorded over an earlier game's data: the replay may go another way\n");
+    const bool replayable = replayed || !options->record.empty();
+    if (replayable) options->seed = options->seed.value_or(base::SplitMix64::kDefaultSeed);
     engine::LogSink::OpenFile((std::filesystem::path(dataDir) / "blockpuzzle.log").string());
     if (options->seed) engine::Random::Seed(*options->seed);
     engine::LogF("blockpuzzle starting; data in {}", dataDir);
     engine::DataDir::Set(dataDir);
     if (!options->dumpFile.empty()) InstallDumpOnSignal(options->dumpFile);
-    if (options->timeUrl) TamoFramework::TimeManager::SetTimeSourceUrl(*options->timeUrl);
+    // The network clock's answers come when they come: a replayable run keeps to the device's.
+    if (options->timeUrl || replayable) TamoFramework::TimeManager::SetTimeSourceUrl(options->timeUrl.value_or(""));
     engine::Audio::OpenInBackground();
 
     if (options->safeArea)
@@ -68,13 +94,29 @@ int main(int argc, char** argv) {
     if (!renderer) return 1;  // the backend said why in one line
     engine::RenderSystem::Install(std::move(renderer));
     engine::Input::Install();
+    TamoFramework::FocusNavigator::Install();
     engine::Input::InstallSignalHandlers();
     if (!options->font.empty()) engine::Font::SetDefaultPath(options->font);
+
+    // Before the host: its services' first clock readings belong to the recording.
+    if (!options->record.empty() && !replay::Recorder::Start(options->record, RecordedSettings(*options, freshData))) {
+        std::fprintf(stderr, "blockpuzzle: cannot write the recording %s\n", options->record.c_str());
+        return 2;
+    }
+    int frames = options->frames;
+    if (replayed) {
+        const int left = replayed->end.value_or(replayed->frames.empty() ? 0 : replayed->frames.back().f);
+        if (!replayed->end) std::fprintf(stderr, "blockpuzzle: the recording was cut short; it plays to frame %d\n", left);
+        frames = frames < 0 ? left : std::min(frames, left);
+        replay::Replayer::Start(std::move(*replayed));
+    }
 
     TamoFramework::TextTable::SetLanguage(options->language);
     RegisterAll();
     RegisterScenes();
-    if (options->simHost && !options->demo) InstallSimHost(dataDir, options->redVersion, options->serviceUrl);
+    if (options->simHost && !options->demo)
+        InstallSimHost(dataDir, options->redVersion, options->serviceUrl,
+                       replayable ? options->seed : std::nullopt);
     // The account service is the separate service's /account route, or the embedded one on its loopback port.
     MainProject::VelServerManager::serviceUrl =
         options->serviceUrl.empty() ? EmbeddedAccountServiceUrl() : options->serviceUrl + "/account";
@@ -96,10 +138,11 @@ int main(int argc, char** argv) {
         }
         if (RunScript(options->script == "-" ? static_cast<std::istream&>(stdinLines) : file, std::cout) > 0) status = 1;
     } else if (options->headless) {
-        engine::Loop::RunHeadless(options->frames);
+        engine::Loop::RunHeadless(frames);
     } else {
-        engine::WindowRunner::Run(options->frames);
+        engine::WindowRunner::Run(frames, replayable);
     }
+    replay::Recorder::Finish();
     if (!options->screenshot.empty()) {
         if (engine::RenderSystem::SaveScreenshot(options->screenshot))
             engine::LogF("screenshot written to {}", options->screenshot);

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/input/BoxCollider2D.h"
 #include "engine/input/Input.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/PoolManager.h"
@@ -22,10 +23,6 @@ namespace game {
 
 namespace {
 bool IsGameing() { return GameDataManager::gameProcess() == GameProcess::Gameing; }
-// A dialog or an advertisement over the game sends a dragged or released group home.
-bool InputBlocked() {
-    return AdMask::isMasking || (TamoFramework::PopupManager::inst && TamoFramework::PopupManager::inst->IsShowing());
-}
 float SquareWidth() {
     GameField* f = GameField::inst.get();
     return f ? f->sqSize.x : 0.78f;
@@ -78,8 +75,21 @@ void BlockGroup::RefreshCubeScale() {
         container()->SetLocalScale({0.85f, 0.85f, 1});
 }
 
+bool BlockGroup::InputBlocked() {
+    return AdMask::isMasking || (TamoFramework::PopupManager::inst && TamoFramework::PopupManager::inst->IsShowing());
+}
+
 void BlockGroup::OnTheMouseDown() {
     if (engine::Input::UiHit(engine::Input::mousePosition()) || !IsGameing()) return;
+    PickUp();
+}
+
+bool BlockGroup::Pickable() const {
+    auto* box = gameObject()->GetComponent<engine::BoxCollider2D>();
+    return box && box->enabled();
+}
+
+void BlockGroup::PickUp() {
     engine::Tween::RewindTarget(transform());
     engine::Tween::KillTarget(transform());
     DownBlock();

@@ -44,6 +44,10 @@ public:
 
     void InitWithData(const rules::BlockGroupData* data);
     void OnTheMouseDown();
+    // The pick-up itself, for a pointer or the keyboard.
+    void PickUp();
+    // Its collider takes presses (the tutorial switches off the groups it does not guide).
+    bool Pickable() const;
     void OnTheMouseDrag();
     void OnTheMouseUp();
     void DownBlock();
@@ -62,6 +66,8 @@ public:
     void ShowThisBlockSelected(bool flag);
     void CloseHint();
     engine::Vec3 GetGroupCenter() const;
+    // A dialog or an advertisement over the game: a dragged or released group goes home.
+    static bool InputBlocked();
     void SetCourseBlock(bool flag);
     void ShowUpEffect();
 

@@ -182,6 +182,13 @@ Square* GameField::LandingSquare(engine::Vec3 p) const {
     return nullptr;
 }
 
+BlockGroup* GameField::GroupInSlot(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(touchFields.size())) return nullptr;
+    for (auto& g : _cubeGroups)
+        if (g && g->transform()->parent() == touchFields[static_cast<std::size_t>(slot)].get()) return g.get();
+    return nullptr;
+}
+
 Block* GameField::CheckSquareBlock(int idx, std::vector<Block*>& tempList) {
     Block* b = _squares[static_cast<std::size_t>(idx)]->block.get();
     if (b) tempList.push_back(b);

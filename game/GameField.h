@@ -89,6 +89,8 @@ public:
     void ResetAD();
 
     std::vector<engine::Ref<BlockGroup>>& GetCubeGroup() { return _cubeGroups; }
+    // The group lying in that tray slot, or null.
+    BlockGroup* GroupInSlot(int slot) const;
     std::vector<engine::Ref<BlockGroup>>& GetBlockGroup() { return _cubeGroups; }
     std::vector<engine::Ref<engine::Transform>>& GetTouchField() { return touchFields; }
     std::vector<Square*>& GetSquares() { return _squares; }

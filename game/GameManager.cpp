@@ -7,6 +7,7 @@
 #include "framework/adaptation/AdaptationManager.h"
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/text/TextTable.h"
 #include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameExtension.h"
@@ -25,6 +26,8 @@
 
 namespace game {
 
+using TamoFramework::Term;
+
 void GameManager::Awake() {
     // The scene's adapters lay themselves out for the screen before the game starts.
     if (TamoFramework::AdaptationManager* m = TamoFramework::AdaptationManager::inst.get()) m->onScreenResize();
@@ -39,9 +42,9 @@ void GameManager::Start() {
     // The store has logged why it cannot save; the player is told once that nothing will be kept.
     if (!engine::SaveFile::Available()) {
         engine::Log("save store unavailable: the player is told this game will not be saved");
-        TamoFramework::GameTips::Instance()->ShowInApp(kSavesOffText);
+        TamoFramework::GameTips::Instance()->ShowInApp(Term(kSavesOffText));
     } else if (engine::SaveFile::ReadOnly()) {
-        TamoFramework::GameTips::Instance()->ShowInApp(kReadOnlyText);
+        TamoFramework::GameTips::Instance()->ShowInApp(Term(kReadOnlyText));
     }
     Inits();
 }

@@ -8,9 +8,9 @@ class GameManager : public engine::Component {
 public:
     static inline engine::Ref<GameManager> inst;
     // The toast when the save store could not be opened.
-    static constexpr const char* kSavesOffText = "存档不可用，本局不会保存";
+    static constexpr const char* kSavesOffText = "SavesOff";
     // The toast when the save file can be read but not written (a read-only data directory).
-    static constexpr const char* kReadOnlyText = "存档目录只读，本局进度不会保存";
+    static constexpr const char* kReadOnlyText = "SavesReadOnly";
 
     void Inits();
     void OnGameInfoResponse();

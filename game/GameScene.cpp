@@ -9,6 +9,7 @@
 #include "game/CourseManager.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
+#include "game/TrayKeys.h"
 #include "game/GameTemplates.h"
 #include "game/UserOperationManager.h"
 #include "game/GameManager.h"
@@ -56,6 +57,7 @@ void BuildGame() {
     field->boardField = board->transform();
     field->touchFields = slots;
     for (int c = 0; c < rules::kColorCount; ++c) field->crushEffects.push_back(CrushEffectName(c));
+    fieldGo->AddComponent<TrayKeys>();
     fieldGo->SetActive(true);
 
     if (!engine::FindObjectOfType<UserOperationManager>())

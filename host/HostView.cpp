@@ -8,13 +8,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "host/SimHost.h"
 
 namespace host {
+
+using TamoFramework::Term;
+using TamoFramework::TermF;
 
 using namespace engine::ui;
 using namespace engine::ui::kit;
@@ -31,6 +36,7 @@ HostView* HostView::Create(SimHost& host) {
 void HostView::Update() {
     Overlays& o = host_->overlays();
     o.Tick(engine::Time::unscaledDeltaTime());
+    o.ReportBanner(engine::Screen::width(), engine::Screen::height());
     nlohmann::json state = o.Describe();
     if (o.current()) state["overlay"]["remaining"] = std::ceil(o.current()->remaining);  // redraw once a second
     std::string shown = state.dump();
@@ -53,12 +59,12 @@ void HostView::Rebuild() {
     const Overlays& o = host_->overlays();
     if (o.banner()) {
         // Along the bottom edge of any screen, as a phone's banner is, not at the reference's bottom.
-        RectTransform* banner = Box("HostBanner", root_.get(), 0, 0, 720, 120);
+        RectTransform* banner = Box("HostBanner", root_.get(), 0, 0, 720, Overlays::kBannerHeight);
         banner->SetAnchors({0.5f, 0}, {0.5f, 0});
         banner->SetPivot({0.5f, 0});
         banner->SetAnchoredPosition({0, 0});
         PanelImage(banner, 0, 0xF5F5F5);
-        Label(Fill("Label", banner), "模拟横幅广告", 30, engine::Color::Hex(0x555555));
+        Label(Fill("Label", banner), Term("HostBanner"), 30, engine::Color::Hex(0x555555));
     }
     float toastY = -380;
     for (const std::string& text : o.toasts()) {
@@ -77,46 +83,48 @@ void HostView::Rebuild() {
     auto title = [&](const std::string& text) { Label(Centered("Title", panel, 0, 200, 680, 100), text, 44, engine::Color::white()); };
     switch (cur.kind) {
         case OverlayKind::Video:
-            title("模拟激励视频");
+            title(Term("HostVideo"));
             Label(Centered("Countdown", panel, 0, 40, 680, 120),
-                  cur.watched ? "奖励已获得" : std::to_string(static_cast<int>(std::ceil(cur.remaining))) + " 秒后可获得奖励",
+                  cur.watched ? Term("HostRewardEarned") : TermF("HostRewardIn", static_cast<int>(std::ceil(cur.remaining))),
                   40, engine::Color::Hex(0xFFD54F));
-            Button(panel, "HostClose", "关闭", 0, -200, closeAd);
+            Button(panel, "HostClose", Term("Close"), 0, -200, closeAd);
             break;
         case OverlayKind::Interstitial:
-            title("模拟插屏广告 (" + cur.name + ")");
-            Button(panel, "HostClose", "关闭", 0, -200, closeAd);
+            title(TermF("HostInterstitial", cur.name));
+            Button(panel, "HostClose", Term("Close"), 0, -200, closeAd);
             break;
         case OverlayKind::Splash:
-            title("模拟开屏广告");
+            title(Term("HostSplash"));
             break;
         case OverlayKind::Page:
             title(cur.name);
             if (cur.confirm)
-                Button(panel, "HostConfirm", "确认" + cur.name, 0, -100, [&overlays] { overlays.ConfirmPage(); });
-            Button(panel, "HostClose", "返回", 0, cur.confirm ? -220 : -200, [&overlays] { overlays.ClosePage(); });
+                Button(panel, "HostConfirm", TermF("HostConfirmPage", cur.name), 0, -100,
+                       [&overlays] { overlays.ConfirmPage(); });
+            Button(panel, "HostClose", Term("HostBack"), 0, cur.confirm ? -220 : -200, [&overlays] { overlays.ClosePage(); });
             break;
         case OverlayKind::Withdraw: {
-            title("提现");
-            Label(Centered("Tier", panel, 0, 80, 680, 80), cur.name.empty() ? "请选择提现档位" : "提现档位 " + cur.name, 36,
-                  engine::Color::white());
-            Label(Centered("Result", panel, 0, -20, 680, 80), cur.pending ? "提现中…" : cur.result, 34,
+            title(Term("Withdraw"));
+            Label(Centered("Tier", panel, 0, 80, 680, 80),
+                  cur.name.empty() ? Term("HostChooseTier") : TermF("HostTier", cur.name), 36, engine::Color::white());
+            Label(Centered("Result", panel, 0, -20, 680, 80), cur.pending ? Term("HostWithdrawing") : cur.result, 34,
                   engine::Color::Hex(0xFFD54F));
             SimHost* host = host_;
-            if (!cur.name.empty()) Button(panel, "HostConfirm", "确认提现", 0, -140, [host] { host->ConfirmWithdraw(); });
+            if (!cur.name.empty())
+                Button(panel, "HostConfirm", Term("HostConfirmWithdraw"), 0, -140, [host] { host->ConfirmWithdraw(); });
             float y = 0;
             for (const TierChoice& c : cur.choices) {
-                Button(panel, "HostTier" + c.id, fmt::format("{:g} 元", c.cashFen / 100.0), 0, y,
+                Button(panel, "HostTier" + c.id, TermF("HostTierYuan", fmt::format("{:g}", c.cashFen / 100.0)), 0, y,
                        [&overlays, id = c.id] { overlays.ChooseTier(id); });
                 y -= 100;
             }
-            Button(panel, "HostClose", "返回", 0, std::min(y - 20, -260.f), [&overlays] { overlays.ClosePage(); });
+            Button(panel, "HostClose", Term("HostBack"), 0, std::min(y - 20, -260.f), [&overlays] { overlays.ClosePage(); });
             break;
         }
         case OverlayKind::Login:
-            title((cur.loginType == 2 ? "支付宝" : "微信") + std::string("登录"));
-            Button(panel, "HostConfirm", "确认登录", 0, -100, [&overlays] { overlays.AnswerLogin(true); });
-            Button(panel, "HostCancel", "取消", 0, -220, [&overlays] { overlays.AnswerLogin(false); });
+            title(Term(cur.loginType == 2 ? "HostAlipayLogin" : "HostWechatLogin"));
+            Button(panel, "HostConfirm", Term("HostConfirmLogin"), 0, -100, [&overlays] { overlays.AnswerLogin(true); });
+            Button(panel, "HostCancel", Term("Cancel"), 0, -220, [&overlays] { overlays.AnswerLogin(false); });
             break;
     }
 }

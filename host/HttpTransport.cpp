@@ -66,6 +66,9 @@ public:
     ServiceReply Call(const std::string& method, const nlohmann::json& args, const std::string& idempotencyKey) override {
         const std::string path = "/api/" + method, body = args.dump();
         Exchange ex = Post(path, body, idempotencyKey);
+        // No answer: the service may have granted the request and the answer been lost on the way. The key
+        // makes one repeat safe, and a granted request's repeat gets its first answer.
+        if (ex.status == 0 && !idempotencyKey.empty() && !cancelled_) ex = Post(path, body, idempotencyKey);
         // A restarted service has forgotten the session: log in again and repeat the call with its own key.
         if (ex.status == 401 && !Login(deviceId_)) ex = Post(path, body, idempotencyKey);
         return ReadServiceAnswer(ex.status, ex.body);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 
 namespace host {
@@ -143,6 +145,18 @@ std::vector<std::string> Overlays::toasts() const {
     std::vector<std::string> out;
     for (const auto& t : toasts_) out.push_back(t.text);
     return out;
+}
+
+float Overlays::BannerHeight(int width, int height) const {
+    if (!banner_) return 0;
+    return kBannerHeight * std::min(static_cast<float>(width) / 720.f, static_cast<float>(height) / 1280.f);
+}
+
+void Overlays::ReportBanner(int width, int height) {
+    const float now = BannerHeight(width, height);
+    if (now == reportedBanner_) return;
+    reportedBanner_ = now;
+    send_("AdManager", "OnBannerLayout", fmt::format("{:g}", now));
 }
 
 nlohmann::json Overlays::Describe() const {

@@ -57,6 +57,12 @@ public:
     bool ShowWithdraw(const std::string& tier, const std::string& key);
     void ShowToast(const std::string& text) { toasts_.push_back({text, kToastSeconds}); }
     void SetBanner(bool shown) { banner_ = shown; }
+    // The banner's strip along the bottom edge, in pixels of the 720 x 1280 reference, scaled with the
+    // screen as the host's own canvas is.
+    static constexpr float kBannerHeight = 120;
+    // After the host's layout pass: tells the game ("AdManager" "OnBannerLayout") the height the banner
+    // covers whenever it changed, so the game keeps its controls out from under it.
+    void ReportBanner(int width, int height);
 
     void Tick(double seconds);
 
@@ -84,6 +90,8 @@ public:
     nlohmann::json Describe() const;
 
 private:
+    // The banner's height in logical pixels of a width x height screen; 0 while none is up.
+    float BannerHeight(int width, int height) const;
     bool Open(Overlay overlay, const char* adType = nullptr);
     void CloseCurrent();
     void Ad(const char* method, const std::string& type) { send_("AdManager", method, type); }
@@ -96,6 +104,7 @@ private:
     Pause pause_;
     std::optional<Overlay> current_;
     bool banner_ = false;
+    float reportedBanner_ = 0;
     std::vector<Toast> toasts_;
 };
 

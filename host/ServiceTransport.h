@@ -46,7 +46,8 @@ struct HttpTransportLimits {
     long timeoutMs = 5000;  // the whole exchange
     std::size_t maxAnswerBytes = 256 * 1024;
 };
-// A separate service at `baseUrl` ("http://127.0.0.1:8080"), one kept-alive connection.
+// A separate service at `baseUrl` ("http://127.0.0.1:8080"), one kept-alive connection. A call with a key
+// that got no answer is made once more with the same key.
 std::unique_ptr<ServiceTransport> MakeHttpTransport(std::string baseUrl, HttpTransportLimits limits = {});
 
 }  // namespace host

@@ -7,8 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "framework/text/TextTable.h"
 
 namespace host {
+
+using TamoFramework::Term;
 
 namespace {
 nlohmann::json ArgJson(const bridge::Arg& a) {
@@ -144,7 +147,7 @@ bool SimHost::ConfirmWithdraw() {
         const auto answer = nlohmann::json::parse(data, nullptr, false);
         if (answer.is_object() && answer.contains("money") && answer["money"].is_number())
             config_.send("PlatformManager", "OnWithdrawSuccess", fmt::format("{}", answer["money"].get<double>()));
-        show("提现成功");
+        show(Term("HostWithdrawDone"));
     };
     outcome->failure = show;
     service_.Request("withdraw", {{"degree", request->tier}, {"type", "cash"}}, std::move(outcome), request->key);
@@ -192,12 +195,12 @@ bridge::Result SimHost::Platform(const std::string& method, const bridge::Args& 
     }
     // The host pages, each a full-screen overlay with a way back.
     static const std::map<std::string, std::string> kPages = {
-        {"showUserAgreement", "用户协议"}, {"showPrivacyPolicy", "隐私政策"}, {"goGM", "测试页"},
-        {"goComment", "应用评分"},         {"goGameCenter", "游戏中心"}};
+        {"showUserAgreement", "HostUserAgreement"}, {"showPrivacyPolicy", "HostPrivacyPolicy"}, {"goGM", "TestPage"},
+        {"goComment", "HostRateApp"},         {"goGameCenter", "HostGameCenter"}};
     if (method == "goSignIn") {
-        overlays_.ShowPage("签到", [this] { SignIn(); });
+        overlays_.ShowPage(Term("HostSignIn"), [this] { SignIn(); });
     } else if (auto page = kPages.find(method); page != kPages.end()) {
-        overlays_.ShowPage(args.empty() ? page->second : page->second + " " + Text(args, 0));
+        overlays_.ShowPage(Term(page->second) + (args.empty() ? "" : " " + Text(args, 0)));
     } else if (method == "goWithdraw") {
         const std::string key = fmt::format("withdraw-{}-{}", config_.clock(), ++withdrawPages_);
         if (overlays_.ShowWithdraw(Text(args, 0), key) && Text(args, 0).empty()) OfferTiers(key);

@@ -45,6 +45,8 @@ public:
     // shows its text. False when the page cannot confirm now.
     bool ConfirmWithdraw();
     EventLog& events() { return events_; }
+    // The player's account ticket as the worker last fetched it (empty until then).
+    std::string AccountTicket() const { return service_.AccountTicket(); }
     // {"class", "method", "args"} of every call since the last take (the newest kMaxCalls).
     static constexpr std::size_t kMaxCalls = 1000;
     std::vector<nlohmann::json> TakeCalls();

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/text/TextTable.h"
 #include "framework/time/TimeManager.h"
 #include "game/GameExtension.h"
 #include "leaderboards/RankDataResponse.h"
@@ -18,9 +19,10 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kDHM = "天|时|分";
+using TamoFramework::Term;
+using TamoFramework::TermF;
 
+namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -29,14 +31,14 @@ void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text
 }
 std::string TimeLeft(const TamoFramework::DateTime& end) {
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - TamoFramework::TimeManager::Now());
-    return TamoFramework::TimeManager::ConvertSecondsToDHM(std::max<std::int64_t>(0, left.count()), kDHM);
+    return TamoFramework::TimeManager::ConvertSecondsToDHM(std::max<std::int64_t>(0, left.count()), Term("DayHourMinute"));
 }
-std::string RankOf(int sort) { return fmt::format("第{}名", sort); }
+std::string RankOf(int sort) { return TermF("RankPlace", sort); }
 }  // namespace
 
 std::string BandRewardText(int sort) {
     const RankRewardConfig* band = sort != 0 ? CpDataManager::Instance()->GetRankRewardConfig(sort) : nullptr;
-    return (band ? YuanText(band->money) : "0") + "元";
+    return YuanAmount(band ? band->money : 0);
 }
 
 float WeekProgress(int weekBest, int scoreMin) {
@@ -64,11 +66,11 @@ void MyWeeklyRewardPanel::UpdateReward() {
         SetText(timeLabel, "--");
         SetText(rewardTimeLabel, TimeLeft(reward->endTime));
         SetText(rankLabel, RankOf(reward->sort));
-        SetText(rewardLabel, YuanText(reward->money) + "元");
+        SetText(rewardLabel, YuanAmount(reward->money));
         UpdateIcon(reward->sort);
     } else {
         SetText(timeLabel, TimeLeft(cp->rankData.endTime));
-        SetText(rankLabel, rank.sort == 0 ? "未上榜" : RankOf(rank.sort));
+        SetText(rankLabel, rank.sort == 0 ? Term("Unranked") : RankOf(rank.sort));
         SetText(rewardLabel, BandRewardText(rank.sort));
         UpdateIcon(rank.sort);
     }

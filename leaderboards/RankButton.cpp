@@ -6,6 +6,7 @@
 #include "engine/ui/UiKit.h"
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "game/UserGameDataManager.h"
 #include "leaderboards/RankDataResponse.h"
@@ -17,6 +18,8 @@
 #include "screens/GameUIManager.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 // Shown or hidden; a shown badge keeps its loop running unless the loop changes.
@@ -59,7 +62,7 @@ void RankButton::OfferSettlement() {
 void RankButton::OnClick() {
     GameExtension::PlaySound(SoundType::btn);
     if (!UserGameDataManager::Instance()->IsFinishTutorial())
-        return TamoFramework::GameTips::Instance()->PopTips(GameUIManager::kFinishTutorialFirst);
+        return TamoFramework::GameTips::Instance()->PopTips(Term(GameUIManager::kFinishTutorialFirst));
     TamoFramework::PopupManager::Instance()->Show<RankPanel>();
     GameTrackHelper::Track("rank_trigger");
 }
@@ -70,7 +73,7 @@ RankButton* AddRankButton(engine::ui::RectTransform* parent, float x, float y) {
     using engine::Animation;
     RectTransform* rt = Box("rankBtn", parent, x, y, 100, 64);
     Image* bg = PanelImage(rt, 24, 0x2A3A66);
-    Label(Fill("label", rt), "排行", 30, engine::Color::white());
+    Label(Fill("label", rt), Term("RankButton"), 30, engine::Color::white());
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->SetTargetGraphic(bg);
     auto* rank = rt->gameObject()->AddComponent<RankButton>();
@@ -96,7 +99,7 @@ RankButton* AddRankButton(engine::ui::RectTransform* parent, float x, float y) {
 
     RectTransform* fingerRt = Centered("finger", rt, 0, -52, 100, 36);
     PanelImage(fingerRt, 18, 0xFFD54F)->raycastTarget = false;
-    Label(Fill("label", fingerRt), "点这里", 22, engine::Color::Hex(0x16213E));
+    Label(Fill("label", fingerRt), Term("TapHere"), 22, engine::Color::Hex(0x16213E));
     rank->finger = fingerRt->gameObject();
     for (RectTransform* badge : {tipRt, arrowRt, fingerRt}) badge->gameObject()->SetActive(false);
     return rank;

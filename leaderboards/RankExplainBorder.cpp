@@ -61,7 +61,7 @@ void WeeklyRankRewardItem::Init(int index, const RankRewardConfig& config) {
     if (rankLabel)
         rankLabel->SetText(config.startIndex == config.endIndex ? std::to_string(config.startIndex)
                                                                 : fmt::format("{}-{}", config.startIndex, config.endIndex));
-    if (rewardLabel) rewardLabel->SetText(YuanText(config.money) + "元");
+    if (rewardLabel) rewardLabel->SetText(YuanAmount(config.money));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/net/Http.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "leaderboards/AvatarPicture.h"
 #include "platform/PlatformManager.h"
@@ -28,7 +29,7 @@ namespace {
 const engine::ResetHook avatarsHook{[] { RankItem::playerAvatarDic.clear(); }};
 }  // namespace
 
-std::string RankText(int sort) { return sort <= 0 ? "未上榜" : std::to_string(sort); }
+std::string RankText(int sort) { return sort <= 0 ? TamoFramework::Term("RowUnranked") : std::to_string(sort); }
 
 void RankItem::Init(RankType t, const RankUserData* data) {
     if (!data) return;
@@ -48,7 +49,7 @@ void RankItem::Init(RankType t, const RankUserData* data) {
     Show(redPackIcon, t == RankType::WITH_DRAW);
     if (playerNameLabel) playerNameLabel->SetText(data->uname);
     if (numLabel)
-        numLabel->SetText(t == RankType::WITH_DRAW ? YuanText(data->money) + "元" : std::to_string(data->score));
+        numLabel->SetText(t == RankType::WITH_DRAW ? YuanAmount(data->money) : std::to_string(data->score));
     if (gameObject()->activeInHierarchy()) LoadAvatar();
 }
 

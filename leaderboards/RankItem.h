@@ -63,7 +63,7 @@ protected:
 
 };
 
-// The text of a rank: "未上榜" off the board, else the number.
+// The text of a rank: "未上榜" (in Chinese) off the board, else the number.
 std::string RankText(int sort);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "leaderboards/RankItem.h"
 
 namespace game::rank_layout {
@@ -71,15 +72,16 @@ void BuildRow(RankItem& row, RectTransform* rt) {
                                 TextAnchor::MiddleLeft);
     struct Kind {
         const char* name;
-        const char* mark;
+        const char* term;
         unsigned color;
         engine::Ref<engine::GameObject> RankItem::*field;
     };
-    for (const Kind& k : {Kind{"weeklyIcon", "周", kBlue, &RankItem::weeklyIcon}, Kind{"bestIcon", "高", 0x8B5CF6, &RankItem::bestIcon},
-                          Kind{"redPackIcon", "¥", kRed, &RankItem::redPackIcon}}) {
+    for (const Kind& k : {Kind{"weeklyIcon", "RankIconWeekly", kBlue, &RankItem::weeklyIcon},
+                          Kind{"bestIcon", "RankIconBest", 0x8B5CF6, &RankItem::bestIcon},
+                          Kind{"redPackIcon", "RankIconCash", kRed, &RankItem::redPackIcon}}) {
         RectTransform* icon = Box(k.name, rt, 466, 35, 40, 40);
         PanelImage(icon, 20, k.color)->raycastTarget = false;
-        Label(Fill("Mark", icon), k.mark, 24, Color::white());
+        Label(Fill("Mark", icon), TamoFramework::Term(k.term), 24, Color::white());
         row.*k.field = icon->gameObject();
     }
     row.numLabel = Label(Box("numLabel", rt, 510, 0, 116, kRowHeight), "", 30, Color::Hex(kGold), TextAnchor::MiddleRight);

@@ -6,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "leaderboards/LeaderboardBase.h"
 #include "leaderboards/MyWeeklyRewardPanel.h"
 #include "leaderboards/RankLayout.h"
@@ -14,6 +15,8 @@
 #include "leaderboards/RankExplainBorder.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 
@@ -39,21 +42,23 @@ MyWeeklyRewardPanel* BuildRewardPanel(RectTransform* rt) {
     panel->rewardLabel = Label(Box("rewardLabel", rt, 128, 68, 200, 48), "", 34, Color::Hex(kGold), TextAnchor::MiddleLeft);
 
     RectTransform* timeHolder = Box("time", rt, 330, 16, 220, 100);
-    Label(Box("Caption", timeHolder, 0, 0, 220, 40), "本周结算倒计时", 22, Color::Hex(kGrey));
+    Label(Box("Caption", timeHolder, 0, 0, 220, 40), Term("WeekEndsIn"), 22, Color::Hex(kGrey));
     panel->timeLabel = Label(Box("timeLabel", timeHolder, 0, 44, 220, 48), "", 28, Color::white());
     RectTransform* tip = Box("preWeekRewardTip", rt, 330, 16, 220, 100);
-    Label(Box("Caption", tip, 0, 0, 220, 40), "上周奖励领取倒计时", 22, Color::Hex(kGrey));
+    Label(Box("Caption", tip, 0, 0, 220, 40), Term("ClaimEndsIn"), 22, Color::Hex(kGrey));
     panel->rewardTimeLabel = Label(Box("rewardTimeLabel", tip, 0, 44, 220, 48), "", 28, Color::white());
     panel->preWeekRewardTip = tip->gameObject();
 
-    TextButton(Box("btnRule", rt, 560, 16, 64, 44), "规则", kBlue, 22)->onClick.Add([panel] { panel->OnClickRuleBtn(); });
-    TextButton(Box("btnRecord", rt, 560, 68, 64, 44), "记录", kRow, 22)->onClick.Add([panel] { panel->OnClickRecordBtn(); });
+    TextButton(Box("btnRule", rt, 560, 16, 64, 44), Term("Rules"), kBlue, 22)->onClick.Add([panel] { panel->OnClickRuleBtn(); });
+    TextButton(Box("btnRecord", rt, 560, 68, 64, 44), Term("RankRecord"), kRow, 22)->onClick.Add([panel] {
+        panel->OnClickRecordBtn();
+    });
 
     RectTransform* desc = Box("descLabel", rt, 16, 128, 400, 60);
-    Label(desc, "本周排名越高，奖励越多", 24, Color::Hex(kGrey), TextAnchor::MiddleLeft);
+    Label(desc, Term("RankRewardDesc"), 24, Color::Hex(kGrey), TextAnchor::MiddleLeft);
     panel->descLabel = desc->gameObject();
     RectTransform* getRt = Box("getBtn", rt, 430, 128, 194, 60);
-    TextButton(getRt, "领取奖励", kRed, 28)->onClick.Add([panel] { panel->OnClickWithdrawBtn(); });
+    TextButton(getRt, Term("ClaimReward"), kRed, 28)->onClick.Add([panel] { panel->OnClickWithdrawBtn(); });
     panel->getBtn = getRt->gameObject();
 
     RectTransform* bar = Box("progress", rt, 128, 124, 280, 20);
@@ -83,20 +88,20 @@ Board* BuildBoard(RectTransform* panel, const char* name, RankType type, MyRankI
 }
 
 void BuildRankPanel(engine::GameObject& root) {
-    RectTransform* panel = PopupPanel(root, 680, 1160, "排行榜");
+    RectTransform* panel = PopupPanel(root, 680, 1160, Term("RankPanelTitle"));
     auto* popup = root.AddComponent<RankPanel>();
     TextButton(Box("btnClose", panel, 604, 18, 60, 60), "X", kRow, 30)->onClick.Add([popup] { popup->ClickClose(); });
 
     auto pressed = [popup](Toggle* t) { popup->OnClickToggle(t); };
-    popup->weeklyToggle = Tab(Box("weeklyToggle", panel, 30, 100, 200, 70), "周榜", pressed);
-    popup->scoreToggle = Tab(Box("scoreToggle", panel, 240, 100, 200, 70), "高分榜", pressed);
-    popup->cashToggle = Tab(Box("cashToggle", panel, 450, 100, 200, 70), "提现榜", pressed);
+    popup->weeklyToggle = Tab(Box("weeklyToggle", panel, 30, 100, 200, 70), Term("WeeklyBoard"), pressed);
+    popup->scoreToggle = Tab(Box("scoreToggle", panel, 240, 100, 200, 70), Term("BestBoard"), pressed);
+    popup->cashToggle = Tab(Box("cashToggle", panel, 450, 100, 200, 70), Term("CashBoard"), pressed);
 
     RectTransform* mineRt = Box("myRankInfo", panel, 20, 1000, kBoardW, kRowHeight);
     auto* mine = mineRt->gameObject()->AddComponent<MyRankInfo>();
     BuildRow(*mine, mineRt);
     RectTransform* login = Box("loginBtn", mineRt, 480, 25, 140, 60);
-    TextButton(login, "微信登录", 0x22C55E, 26)->onClick.Add([mine] { mine->OnClickLoginBtn(); });
+    TextButton(login, Term("RankLogin"), 0x22C55E, 26)->onClick.Add([mine] { mine->OnClickLoginBtn(); });
     login->gameObject()->SetActive(false);  // shown by no flow: the host signs the player in
     mine->loginBtn = login->gameObject();
     popup->myRankInfo = mine;

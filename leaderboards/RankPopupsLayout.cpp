@@ -5,12 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "leaderboards/LeaderboardBase.h"
 #include "leaderboards/RankExplainBorder.h"
 #include "leaderboards/RankLayout.h"
 #include "leaderboards/RankSettlementBorder.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 
@@ -34,19 +37,19 @@ engine::GameObject* MakeBandRow(RectTransform* content) {
         icon->raycastTarget = false;
     }
     item->iconRoot = icons->gameObject();
-    Label(Box("Caption", rt, 100, 0, 80, 90), "名次", 26, Color::Hex(kGrey));
+    Label(Box("Caption", rt, 100, 0, 80, 90), Term("RankCaption"), 26, Color::Hex(kGrey));
     item->rankLabel = Label(Box("rankLabel", rt, 180, 0, 180, 90), "", 32, Color::white(), TextAnchor::MiddleLeft);
     item->rewardLabel = Label(Box("rewardLabel", rt, 400, 0, 210, 90), "", 32, Color::Hex(kGold), TextAnchor::MiddleRight);
     return go;
 }
 
 void BuildExplain(engine::GameObject& root) {
-    RectTransform* panel = PopupPanel(root, 680, 1040, "玩法规则");
+    RectTransform* panel = PopupPanel(root, 680, 1040, Term("HowToPlay"));
     auto* popup = root.AddComponent<RankExplainBorder>();
     auto pressed = [popup](Toggle* t) { popup->OnClickToggle(t); };
-    popup->ruleToggle = Tab(Box("ruleToggle", panel, 20, 100, 200, 64), "规则", pressed);
-    popup->rewardToggle = Tab(Box("rewardToggle", panel, 240, 100, 200, 64), "奖励", pressed);
-    popup->lastWeekRankToggle = Tab(Box("lastWeekRankToggle", panel, 460, 100, 200, 64), "上周榜单", pressed);
+    popup->ruleToggle = Tab(Box("ruleToggle", panel, 20, 100, 200, 64), Term("Rules"), pressed);
+    popup->rewardToggle = Tab(Box("rewardToggle", panel, 240, 100, 200, 64), Term("RewardsTab"), pressed);
+    popup->lastWeekRankToggle = Tab(Box("lastWeekRankToggle", panel, 460, 100, 200, 64), Term("LastWeekBoard"), pressed);
 
     RectTransform* rules = Box("rulePanel", panel, 20, 180, kPageW, kPageH);
     PanelImage(rules, 18, kRow);
@@ -70,35 +73,35 @@ void BuildExplain(engine::GameObject& root) {
     popup->lastWeekPanel = lastWeek->gameObject();
     for (RectTransform* page : {rules, bands, lastWeek}) page->gameObject()->SetActive(false);
 
-    TextButton(Box("btnOk", panel, 240, 956, 200, 64), "知道了", kBlue, 30)->onClick.Add([popup] { popup->OnClickClose(); });
+    TextButton(Box("btnOk", panel, 240, 956, 200, 64), Term("GotIt"), kBlue, 30)->onClick.Add([popup] { popup->OnClickClose(); });
 }
 
 void BuildSettlement(engine::GameObject& root) {
-    RectTransform* panel = PopupPanel(root, 560, 620, "上周排名结算");
+    RectTransform* panel = PopupPanel(root, 560, 620, Term("SettlementTitle"));
     auto* popup = root.AddComponent<RankSettlementBorder>();
     popup->iconSprites = Medals(120);
     popup->icon = Box("icon", panel, 220, 100, 120, 120)->gameObject()->AddComponent<Image>();
     popup->rankLabel = Label(Box("rankLabel", panel, 0, 100, 560, 120), "", 72, Color::white());
     RectTransform* reward = Box("reward", panel, 0, 240, 560, 80);
-    Label(Box("Caption", reward, 0, 0, 280, 80), "获得奖励", 30, Color::Hex(kGrey), TextAnchor::MiddleRight);
+    Label(Box("Caption", reward, 0, 0, 280, 80), Term("RewardWon"), 30, Color::Hex(kGrey), TextAnchor::MiddleRight);
     popup->rewardLabel = Label(Box("rewardLabel", reward, 290, 0, 270, 80), "", 44, Color::Hex(kGold), TextAnchor::MiddleLeft);
-    popup->noRewardLabel = Label(Box("noRewardLabel", panel, 0, 240, 560, 80), "未获得奖励", 32, Color::Hex(kGrey));
-    const char* encourage[] = {"太棒了，你是上周第一名！", "恭喜上榜，本周再接再厉！", "本周继续努力，冲击榜单吧！"};
+    popup->noRewardLabel = Label(Box("noRewardLabel", panel, 0, 240, 560, 80), Term("NoReward"), 32, Color::Hex(kGrey));
+    const std::string encourage[] = {Term("FirstLastWeek"), Term("RankedLastWeek"), Term("UnrankedLastWeek")};
     for (int i = 0; i < 3; ++i) {
         RectTransform* rt = Box(fmt::format("encourageLabel{}", i), panel, 0, 340, 560, 60);
         Label(rt, encourage[i], 28, Color::white());
         popup->encourageLabels[i] = rt->gameObject();
     }
-    TextButton(Box("btnConfirm", panel, 180, 500, 200, 80), "确定", kBlue, 34)->onClick.Add([popup] {
+    TextButton(Box("btnConfirm", panel, 180, 500, 200, 80), Term("Confirm"), kBlue, 34)->onClick.Add([popup] {
         popup->OnClickConfirmBtn();
     });
 }
 
 void BuildTips(engine::GameObject& root) {
-    RectTransform* panel = PopupPanel(root, 560, 480, "高分榜");
+    RectTransform* panel = PopupPanel(root, 560, 480, Term("BestBoard"));
     auto* popup = root.AddComponent<RankTipsBorder>();
-    Label(Box("Tips", panel, 40, 100, 480, 200), "高分榜按历史最高分排名。首次查看赠送3个刷新道具！", 30, Color::white());
-    TextButton(Box("btnConfirm", panel, 160, 360, 240, 80), "收下", kBlue, 34)->onClick.Add([popup] {
+    Label(Box("Tips", panel, 40, 100, 480, 200), Term("BestBoardTips"), 30, Color::white());
+    TextButton(Box("btnConfirm", panel, 160, 360, 240, 80), Term("TakeIt"), kBlue, 34)->onClick.Add([popup] {
         popup->OnClickConfirmBtn();
     });
 }

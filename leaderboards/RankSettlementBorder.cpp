@@ -43,7 +43,7 @@ void RankSettlementBorder::Init() {
     Show(noRewardLabel, !_config);
     if (rewardLabel) {
         rewardLabel->transform()->parent()->gameObject()->SetActive(_config != nullptr);
-        if (_config) rewardLabel->SetText(YuanText(_config->money) + "元");
+        if (_config) rewardLabel->SetText(YuanAmount(_config->money));
     }
     const bool shown[] = {h == 1, h != 1 && _config, !_config};
     for (int i = 0; i < 3; ++i)

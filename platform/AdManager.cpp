@@ -1,5 +1,6 @@
 #include "platform/AdManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -7,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "game/GameDataManager.h"
 #include "game/GameField.h"
 #include "platform/AndroidHelper.h"
@@ -78,7 +81,7 @@ void AdManager::OnAwake() {
                         {{"OnAdLoadStart", &AdManager::OnAdLoadStart}, {"OnAdLoadSuccess", &AdManager::OnAdLoadSuccess},
                          {"OnAdLoadFailed", &AdManager::OnAdLoadFailed}, {"OnAdShow", &AdManager::OnAdShow},
                          {"OnAdShowEnd", &AdManager::OnAdShowEnd}, {"OnAdClose", &AdManager::OnAdClose},
-                         {"OnAdClick", &AdManager::OnAdClick}});
+                         {"OnAdClick", &AdManager::OnAdClick}, {"OnBannerLayout", &AdManager::OnBannerLayout}});
 }
 
 void AdManager::ShowVideo(const std::string& situation, std::function<void()> callback) {
@@ -146,6 +149,14 @@ void AdManager::OnAdClick(const std::string& type) {
     Forward([&](AdHelperBase& h) { h.OnAdClick(type); });
 }
 
+void AdManager::OnBannerLayout(const std::string& height) {
+    char* end = nullptr;
+    const float px = std::strtof(height.c_str(), &end);
+    if (height.empty() || *end != '\0' || !std::isfinite(px) || px < 0)
+        return engine::LogF("AdManager: banner height '{}' ignored", height);
+    engine::Screen::SetCoveredBottom(std::min(px, static_cast<float>(engine::Screen::height())));
+}
+
 void AdManager::OnApplicationPause(bool paused) {
     if (paused) {
         engine::Prefs::SetString(kPauseTime, LocalText(now()));
@@ -168,9 +179,7 @@ void AdMask::Create() {
     auto* image = mask->gameObject()->AddComponent<Image>();
     image->SetColor(engine::Color(0, 0, 0, 0.78f));  // catches every touch
     _canvasGroup = mask->gameObject()->AddComponent<CanvasGroup>();
-    const char* lang = std::getenv("LANG");
-    const bool chinese = lang && std::string_view(lang).starts_with("zh");
-    kit::Label(kit::Fill("Tip", mask), chinese ? "广告加载中..." : "Ad is loading...", 45, engine::Color::white());
+    kit::Label(kit::Fill("Tip", mask), TamoFramework::Term("AdLoading"), 45, engine::Color::white());
     _maskCanvas = canvas;
 }
 

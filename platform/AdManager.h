@@ -112,6 +112,9 @@ public:
     void OnAdShowEnd(const std::string& type);
     void OnAdClose(const std::string& type);
     void OnAdClick(const std::string& type);
+    // The host's banner view lies over the game: the height it covers along the bottom edge, in logical
+    // pixels, is kept out of the screen's safe area.
+    void OnBannerLayout(const std::string& height);
 
 protected:
     void OnAwake() override;

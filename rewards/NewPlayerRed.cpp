@@ -1,9 +1,8 @@
 #include "rewards/NewPlayerRed.h"
 
-#include <fmt/format.h>
-
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameSaveDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpHttpRequest.h"
@@ -12,6 +11,9 @@
 #include "rewards/PacketPopup.h"
 
 namespace game {
+
+using TamoFramework::Term;
+using TamoFramework::TermF;
 
 namespace {
 const NuserRedData& Nuser() {
@@ -23,12 +25,12 @@ engine::ui::RectTransform* Build(engine::GameObject& root, NewPlayerRedPopup* po
                                  const char* take) {
     engine::ui::Text* titleLabel = nullptr;
     engine::ui::RectTransform* panel = packet_ui::Panel(root, 600, &titleLabel);
-    titleLabel->SetText(title);
+    titleLabel->SetText(Term(title));
     popup->moneyLabel = packet_ui::Line(panel, "moneyLabel", 150, 120, 96);
     popup->cdLabel = packet_ui::Line(panel, "cdLabel", 280, 50, 28, 0xFFFFFF);
     engine::ui::RectTransform* get =
-        packet_ui::Button(panel, "btnGet", 360, 400, 110, 0xFFB300, take, [popup] { popup->Get(); });
-    packet_ui::Button(panel, "btnClose", 500, 200, 60, 0x8E1B1B, "关闭", [popup] { popup->ClickClose(); });
+        packet_ui::Button(panel, "btnGet", 360, 400, 110, 0xFFB300, Term(take), [popup] { popup->Get(); });
+    packet_ui::Button(panel, "btnClose", 500, 200, 60, 0x8E1B1B, Term("Close"), [popup] { popup->ClickClose(); });
     return get;
 }
 }  // namespace
@@ -54,7 +56,7 @@ engine::Routine NewPlayerRedPopup::AutoClaim(int t) {
 }
 
 void NewPlayerRedPopup::ShowCountDown(int seconds) {
-    if (cdLabel) cdLabel->SetText(fmt::format("{}秒后自动领取", seconds));
+    if (cdLabel) cdLabel->SetText(TermF("AutoClaimIn", seconds));
 }
 
 // After either popup the game goes on, unless the double follows.
@@ -135,11 +137,11 @@ void RedBoarderForNewDouble::OnDoubled(float money) {
 void RegisterNewPlayerRed() {
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterUiTemplate("RedEnvelopeBorderForFirst", [](engine::GameObject& root) {
-        Build(root, root.AddComponent<RedEnvelopeBorderForFirst>(), "新人红包", "立即领取");
+        Build(root, root.AddComponent<RedEnvelopeBorderForFirst>(), "NewPlayerPacket", "ClaimNow");
     });
     res->RegisterUiTemplate("RedBoarderForNewDouble", [](engine::GameObject& root) {
         auto* popup = root.AddComponent<RedBoarderForNewDouble>();
-        popup->adTag = packet_ui::Badge(Build(root, popup, "红包翻倍", "翻倍领取"), "adTag", "视频");
+        popup->adTag = packet_ui::Badge(Build(root, popup, "DoublePacket", "ClaimDouble"), "adTag", Term("VideoTag"));
     });
 }
 

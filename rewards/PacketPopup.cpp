@@ -14,7 +14,7 @@
 namespace game {
 
 std::string YuanLabel(float yuan) {
-    return YuanText(yuan) + "元";
+    return YuanAmount(yuan);
 }
 
 void ShowGrant(const engine::Component& popup, float reward) {

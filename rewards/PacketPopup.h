@@ -11,7 +11,7 @@
 
 namespace game {
 
-// "{0:0.###}元".
+// "0.###元" in Chinese.
 std::string YuanLabel(float yuan);
 
 // The packets flying from the popup to the HUD's cash, and the HUD showing the balance now stored (the

@@ -6,6 +6,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void PlaceRow(engine::Transform* row, float top) {
 void CloseButton(RectTransform* panel, float y, TamoFramework::PopupBase* popup) {
     RectTransform* close = Box("btnClose", panel, panel->size().x / 2 - 100, y, 200, 80);
     PanelImage(close, 40, 0x5B6478);
-    Label(Fill("Label", close), "关闭", 34, engine::Color::white());
+    Label(Fill("Label", close), TamoFramework::Term("Close"), 34, engine::Color::white());
     close->gameObject()->AddComponent<Button>()->onClick.Add([popup] { popup->ClickClose(); });
 }
 

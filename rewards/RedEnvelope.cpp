@@ -6,11 +6,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiKit.h"
 #include "framework/popup/GameTips.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "game/UserGameDataManager.h"
 #include "rewards/RedEnvelopeBorder.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 void RedEnvelope::Awake() {
     static const engine::ResetHook hook{[] { instance.reset(); }};
@@ -36,11 +39,11 @@ void RedEnvelope::GetRedEnvelope() {
     GameExtension::PlaySound(SoundType::btn);
     const UserGameDataManager* user = UserGameDataManager::Instance();
     if (user->OnlineMax())
-        TamoFramework::GameTips::Instance()->PopTips(kAllTaken);
+        TamoFramework::GameTips::Instance()->PopTips(Term(kAllTaken));
     else if (user->OnlineValid())
         RedEnvelopeBorder::Open(false);
     else
-        TamoFramework::GameTips::Instance()->PopTips(kCoolingDown);
+        TamoFramework::GameTips::Instance()->PopTips(Term(kCoolingDown));
 }
 
 void BuildOnlineRedButton(engine::Transform* hud) {
@@ -51,7 +54,7 @@ void BuildOnlineRedButton(engine::Transform* hud) {
     RectTransform* glow = Centered("effIdle", rt, 0, 0, 110, 116);
     PanelImage(glow, 30, 0xFFE082, 0.45f)->raycastTarget = false;
     Image* image = PanelImage(Fill("btnRedEnvelope", rt), 18, 0xE53935);
-    Label(Box("Label", rt, 0, 10, 90, 50), "红包", 30, engine::Color::Hex(0xFFE082));
+    Label(Box("Label", rt, 0, 10, 90, 50), Term("PacketIcon"), 30, engine::Color::Hex(0xFFE082));
     RectTransform* hint = Box("sgHint", rt, 62, -14, 36, 36);
     PanelImage(hint, 18, 0xFFD54F);
     Label(Fill("Label", hint), "!", 26, engine::Color::Hex(0xC62828));

@@ -11,8 +11,8 @@ namespace game {
 
 class RedEnvelope : public TamoFramework::UpdatableBehaviour {
 public:
-    static constexpr const char* kAllTaken = "今日已领取完毕，请明天再来";
-    static constexpr const char* kCoolingDown = "冷却中，先玩会游戏吧~";
+    static constexpr const char* kAllTaken = "PacketsAllTaken";
+    static constexpr const char* kCoolingDown = "PacketCoolingDown";
     static inline engine::Ref<RedEnvelope> instance;
 
     engine::Ref<engine::GameObject> sgHint, effIdle;

@@ -3,6 +3,7 @@
 #include "engine/core/Reset.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "framework/time/TimeManager.h"
 #include "game/GameExtension.h"
 #include "game/GameSaveDataManager.h"
@@ -17,6 +18,8 @@
 #include "rewards/RedEnvelopeConfigService.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 const engine::ResetHook hook{[] { RedEnvelopeBorder::isGet = false; }};
@@ -44,7 +47,7 @@ void OfferStartRed() {
 void RedEnvelopeBorder::Init(bool isStart) {
     isGet = false;
     _isStart = isStart;
-    if (txtTitle) txtTitle->SetText(isStart ? kStartTitle : kOnlineTitle);
+    if (txtTitle) txtTitle->SetText(Term(isStart ? kStartTitle : kOnlineTitle));
     if (videoTag) videoTag->SetActive(isStart && Once().notGetStartRedForAd == notGetStartRedCnt + 1);
     const float max = isStart ? Once().startRedMaxMoney : Once().onlineRedMaxMoney;
     if (maxMoneyLabel) {
@@ -119,13 +122,13 @@ void RegisterRedEnvelopeBorder() {
             RectTransform* panel = packet_ui::Panel(root, 600, &title);
             popup->txtTitle = title;
             popup->maxMoneyLabel = packet_ui::Line(panel, "maxMoneyLabel", 190, 120, 96);
-            packet_ui::Button(panel, "btnGet", 360, 400, 110, 0xFFB300, "看视频领取",
+            packet_ui::Button(panel, "btnGet", 360, 400, 110, 0xFFB300, Term("WatchToClaim"),
                               [popup] { popup->GetRedEnvelope(); });
-            RectTransform* close = packet_ui::Button(panel, "btnClose", 500, 200, 60, 0x8E1B1B, "放弃",
+            RectTransform* close = packet_ui::Button(panel, "btnClose", 500, 200, 60, 0x8E1B1B, Term("GiveUp"),
                                                      [popup] { popup->ClickClose(); });
             popup->btnClose = close->gameObject();
             // Giving this one up will be followed by a video.
-            popup->videoTag = packet_ui::Badge(close, "videoTag", "视频");
+            popup->videoTag = packet_ui::Badge(close, "videoTag", Term("VideoTag"));
         });
 }
 

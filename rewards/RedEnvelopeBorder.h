@@ -16,8 +16,8 @@ public:
     static constexpr const char* kOnlineVideo = "20114";
     static constexpr const char* kForcedVideo = "20118";
     static constexpr float kCloseDelay = 1;
-    static constexpr const char* kStartTitle = "开局红包";
-    static constexpr const char* kOnlineTitle = "在线红包";
+    static constexpr const char* kStartTitle = "StartPacket";
+    static constexpr const char* kOnlineTitle = "OnlinePacket";
 
     static inline bool isGet = false;  // the packet shown was taken
 

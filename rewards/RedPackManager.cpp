@@ -1,10 +1,12 @@
 #include "rewards/RedPackManager.h"
 
-#include <fmt/format.h>
-
+#include "framework/text/TextTable.h"
 #include "game/UserGameDataManager.h"
 
 namespace game {
+
+using TamoFramework::Term;
+using TamoFramework::TermF;
 
 namespace {
 const UserGameData& User() { return UserGameDataManager::Instance()->data; }
@@ -39,8 +41,8 @@ bool RedPackManager::CheckExtraLimit(const VelWithdrawConfig& config) const {
 
 std::string RedPackManager::GetLimitString(const VelWithdrawConfig& config) const {
     if (GetCurRedPackStatus(config) && !CheckExtraLimit(config))
-        return fmt::format("登录天数不足{}天", config.loginDayLimit);
-    return kNotEnoughVideos;
+        return TermF("LoginDaysShort", config.loginDayLimit);
+    return Term(kNotEnoughVideos);
 }
 
 bool RedPackManager::CheckGetCash() const {

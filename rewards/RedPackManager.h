@@ -11,7 +11,7 @@ namespace game {
 
 class RedPackManager : public TamoFramework::SceneSingleton<RedPackManager> {
 public:
-    static constexpr const char* kNotEnoughVideos = "观看红包视频次数不够";
+    static constexpr const char* kNotEnoughVideos = "NotEnoughVideos";
 
     std::vector<VelWithdrawConfig> configs;  // ascending
 

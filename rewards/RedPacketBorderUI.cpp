@@ -4,6 +4,7 @@
 #include "engine/ui/UiKit.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
@@ -13,6 +14,8 @@
 #include "rewards/RedPacketRule.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 void RedPacketBorderUI::StartProc() {
     const int count = static_cast<int>(RedPackManager::Instance()->configs.size());
@@ -71,27 +74,27 @@ void RegisterRedPacketBorderUI() {
         const auto white = engine::Color::white(), grey = engine::Color::Hex(0xAAB4CF);
         RectTransform* panel = PopupFrame(root, 640, 1080);
         auto* popup = root.AddComponent<RedPacketBorderUI>();
-        Label(Box("Title", panel, 0, 28, 640, 64), "提现", 48, white);
-        Label(Box("Hint", panel, 0, 92, 640, 40), "观看红包视频，达到要求即可提现", 24, grey);
+        Label(Box("Title", panel, 0, 28, 640, 64), Term("Withdraw"), 48, white);
+        Label(Box("Hint", panel, 0, 92, 640, 40), Term("WithdrawHint"), 24, grey);
 
         struct Entry {
             const char* name;
-            const char* text;
+            const char* term;
             float x;
             void (RedPacketBorderUI::*click)();
         };
-        for (const Entry& e : {Entry{"btnRecord", "提现记录", 24, &RedPacketBorderUI::OnRedPacketRecord},
-                               Entry{"btnRule", "规则", 496, &RedPacketBorderUI::OnRuleBtnClick}}) {
+        for (const Entry& e : {Entry{"btnRecord", "WithdrawRecords", 24, &RedPacketBorderUI::OnRedPacketRecord},
+                               Entry{"btnRule", "Rules", 496, &RedPacketBorderUI::OnRuleBtnClick}}) {
             RectTransform* rt = Box(e.name, panel, e.x, 34, 120, 52);
             PanelImage(rt, 26, 0x2A3A66);
-            Label(Fill("Label", rt), e.text, 24, white);
+            Label(Fill("Label", rt), Term(e.term), 24, white);
             rt->gameObject()->AddComponent<Button>()->onClick.Add([popup, click = e.click] { (popup->*click)(); });
         }
 
         popup->content = ScrollList(panel, 150, 790);
 
         RectTransform* burst = Centered("getCashAnim", panel, 0, 0, 400, 160);
-        Label(burst, "正在前往提现", 44, engine::Color::Hex(0xFFD54F));
+        Label(burst, Term("GoingToWithdraw"), 44, engine::Color::Hex(0xFFD54F));
         engine::Animation show = engine::Animation::Pulse("animation", 1, 0.6f, 1.1f);
         show.alpha = {{0, 0}, {0.2f, 1}, {0.8f, 1}, {1, 0}};
         auto* anim = burst->gameObject()->AddComponent<engine::AnimPlayer>();

@@ -1,6 +1,7 @@
 #include "rewards/RedPacketEliminate.h"
 
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpHttpRequest.h"
@@ -9,6 +10,9 @@
 #include "rewards/PacketPopup.h"
 
 namespace game {
+
+using TamoFramework::Term;
+using TamoFramework::TermF;
 
 namespace {
 const OnceGameData& Once() {
@@ -19,7 +23,7 @@ const OnceGameData& Once() {
 void RedPacketEliminate::Init(float money, float doubleMoney) {
     if (moneyMaxLabel) moneyMaxLabel->SetText(YuanLabel(doubleMoney));
     if (moneyLabel) {
-        moneyLabel->SetText("只领取" + YuanLabel(money));
+        moneyLabel->SetText(TermF("TakeOnly", YuanLabel(money)));
         moneyLabel->gameObject()->SetActive(money != 0);
     }
 }
@@ -74,16 +78,16 @@ void RegisterRedPacketEliminate() {
         "RedPacketEliminate", [](engine::GameObject& root) {
             Text* title = nullptr;
             RectTransform* panel = packet_ui::Panel(root, 640, &title);
-            title->SetText("消除红包");
+            title->SetText(Term("ClearPacket"));
             auto* popup = root.AddComponent<RedPacketEliminate>();
             popup->moneyMaxLabel = packet_ui::Line(panel, "moneyMaxLabel", 150, 120, 96);
-            packet_ui::Button(panel, "btnDouble", 320, 400, 110, 0xFFB300, "看视频翻倍领取",
+            packet_ui::Button(panel, "btnDouble", 320, 400, 110, 0xFFB300, Term("WatchToDouble"),
                               [popup] { popup->OnDoubleGetBtnClick(); });
             RectTransform* single = packet_ui::Button(panel, "btnGet", 470, 320, 70, 0x8E1B1B, "",
                                                       [popup] { popup->OnGetBtnClick(); });
             popup->moneyLabel = single->gameObject()->GetComponentInChildren<Text>(true);
             // The single take will be followed by a video.
-            popup->videoTag = packet_ui::Badge(single, "videoTag", "视频");
+            popup->videoTag = packet_ui::Badge(single, "videoTag", Term("VideoTag"));
         });
 }
 

@@ -7,6 +7,7 @@
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "game/UserGameDataManager.h"
 #include "platform/PlatformHelper.h"
@@ -16,6 +17,8 @@
 #include "screens/ResultFigures.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -90,7 +93,7 @@ void RegisterRedPacketItem() {
         auto* row = root.AddComponent<RedPacketItem>();
 
         row->txtCount = Label(Box("txtCount", rt, 20, 14, 140, 56), "", 44, gold, TextAnchor::MiddleRight);
-        Label(Box("Unit", rt, 164, 22, 60, 48), "元", 28, gold, TextAnchor::MiddleLeft);
+        Label(Box("Unit", rt, 164, 22, 60, 48), Term("YuanUnit"), 28, gold, TextAnchor::MiddleLeft);
 
         row->adSlider = ValueBar(Box("adSlider", rt, 20, 94, 330, 26), 13, 0x16213E, 0xE53935);
         RectTransform* full = Box("imgIsGetSlider", rt, 20, 94, 330, 26);
@@ -101,7 +104,7 @@ void RegisterRedPacketItem() {
         const auto cashButton = [&](const char* name, unsigned color) {
             RectTransform* b = Box(name, rt, 380, 45, 160, 60);
             PanelImage(b, 30, color);
-            Label(Fill("Label", b), "提现", 30, white);
+            Label(Fill("Label", b), Term("Withdraw"), 30, white);
             b->gameObject()->AddComponent<Button>()->onClick.Add([row] { row->GetCash(); });
             return b->gameObject();
         };
@@ -109,7 +112,7 @@ void RegisterRedPacketItem() {
         row->btnGray = cashButton("btnGray", 0x5B6478);
         RectTransform* taken = Box("imgIsGet", rt, 380, 45, 160, 60);
         PanelImage(taken, 30, 0x16213E);
-        Label(Fill("Label", taken), "已提现", 28, engine::Color::Hex(0xAAB4CF));
+        Label(Fill("Label", taken), Term("Withdrawn"), 28, engine::Color::Hex(0xAAB4CF));
         row->imgIsGet = taken->gameObject();
         taken->gameObject()->SetActive(false);
     });

@@ -4,6 +4,7 @@
 
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "framework/time/DateTime.h"
 #include "game/UserGameDataManager.h"
 #include "platform/PlatformDataHelper.h"
@@ -13,9 +14,12 @@
 
 namespace game {
 
+using TamoFramework::Term;
+
 std::string RecordStatusText(int status) {
-    static const char* const kTexts[] = {"审核中", "人工审核通过", "人工审核失败", "支付中", "支付完成", "支付失败", "未实名"};
-    return status >= 0 && status < static_cast<int>(std::size(kTexts)) ? kTexts[status] : "";
+    static const char* const kTerms[] = {"RecordReviewing", "RecordApproved",  "RecordRejected",  "RecordPaying",
+                                         "RecordPaid",      "RecordPayFailed", "RecordNoRealName"};
+    return status >= 0 && status < static_cast<int>(std::size(kTerms)) ? Term(kTerms[status]) : "";
 }
 
 std::int64_t RecordTimeTicks(const std::string& insertTime) {
@@ -25,7 +29,7 @@ std::int64_t RecordTimeTicks(const std::string& insertTime) {
 
 void RecoderItem::Inits(const RecordData& data) {
     if (weeklyTag) weeklyTag->SetActive(data.isWeekly);
-    if (txtCash) txtCash->SetText(YuanText(data.cash / 100.0) + "元");
+    if (txtCash) txtCash->SetText(YuanAmount(data.cash / 100.0));
     if (txtStatus) txtStatus->SetText(RecordStatusText(data.status));
     if (txtTime) txtTime->SetText(data.insertTime);
 }
@@ -86,16 +90,16 @@ void RegisterRedPacketRecord() {
         row->txtStatus = Label(Box("txtStatus", rt, 340, 10, 200, 48), "", 28, white, TextAnchor::MiddleRight);
         RectTransform* tag = Box("weeklyTag", rt, 430, 60, 110, 32);
         PanelImage(tag, 16, 0xE53935);
-        Label(Fill("Label", tag), "周榜", 22, white);
+        Label(Fill("Label", tag), Term("WeeklyBoard"), 22, white);
         row->weeklyTag = tag->gameObject();
     });
     res->RegisterUiTemplate("RedPacketRecord", [=](engine::GameObject& root) {
         RectTransform* panel = PopupFrame(root, 640, 1080);
         auto* popup = root.AddComponent<RedPacketRecord>();
-        Label(Box("Title", panel, 0, 28, 640, 64), "提现记录", 48, white);
-        Label(Box("PidCaption", panel, 40, 100, 80, 36), "渠道", 24, grey, TextAnchor::MiddleLeft);
+        Label(Box("Title", panel, 0, 28, 640, 64), Term("WithdrawRecords"), 48, white);
+        Label(Box("PidCaption", panel, 40, 100, 80, 36), Term("Channel"), 24, grey, TextAnchor::MiddleLeft);
         popup->pid = Label(Box("pid", panel, 110, 100, 160, 36), "", 24, white, TextAnchor::MiddleLeft);
-        Label(Box("IdCaption", panel, 300, 100, 120, 36), "玩家ID", 24, grey, TextAnchor::MiddleLeft);
+        Label(Box("IdCaption", panel, 300, 100, 120, 36), Term("PlayerId"), 24, grey, TextAnchor::MiddleLeft);
         popup->playerId = Label(Box("playerId", panel, 400, 100, 200, 36), "", 24, white, TextAnchor::MiddleLeft);
 
         popup->content = ScrollList(panel, 150, 790);

@@ -21,7 +21,7 @@ struct RecordData {
     std::int64_t timeTicks = 0;  // insertTime in 100 ns ticks; 0 when it is not a date
 };
 
-// "审核中" … "未实名" for the states 0 … 6; empty for any other.
+// "审核中" … "未实名" (in Chinese) for the states 0 … 6; empty for any other.
 std::string RecordStatusText(int status);
 // insertTime in 100 ns ticks from 0001-01-01; 0 when it does not read as a date-time.
 std::int64_t RecordTimeTicks(const std::string& insertTime);

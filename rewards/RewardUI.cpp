@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
+#include "framework/text/TextTable.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
 #include "rewards/RedPacketBorderUI.h"
@@ -21,7 +22,8 @@ constexpr unsigned kRed = 0xE53935, kGold = 0xFFD54F;
 }  // namespace
 
 RectTransform* BuildScoreRewardRow(RectTransform* root) {
-    RectTransform* row = Box("scoreReward", root, 40, 884, 640, 52);
+    // Just under the board, which stays on the centre whatever the screen's height.
+    RectTransform* row = Centered("scoreReward", root, 0, 640 - 910, 640, 52);
     auto* reward = row->gameObject()->AddComponent<ScoreReward>();
     // The texts belong to the bar (they hide with it) and sit either side of it.
     Slider* bar = ValueBar(Box("progress", row, 330, 16, 150, 20), 10, 0x16213E, kRed);
@@ -33,7 +35,7 @@ RectTransform* BuildScoreRewardRow(RectTransform* root) {
     reward->progress = bar;
     RectTransform* sign = Box("signBtn", row, 560, 4, 80, 44);
     PanelImage(sign, 22, 0x2A3A66);
-    Label(Fill("Label", sign), "签到", 24, engine::Color::white());
+    Label(Fill("Label", sign), TamoFramework::Term("DailySignIn"), 24, engine::Color::white());
     sign->gameObject()->AddComponent<Button>()->onClick.Add([] {
         if (GameUIManager* hud = GameUIManager::inst.get()) hud->GoDaily();
     });

@@ -1,8 +1,7 @@
 #include "rewards/ScoreReward.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Transform.h"
+#include "framework/text/TextTable.h"
 #include "game/GameSaveDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "platform/PlatformDataHelper.h"
@@ -34,7 +33,7 @@ void ScoreReward::UpdateScore() {
     const int score = GameSaveDataManager::Instance()->data.curScore;
     if (progress && target->score > 0)
         progress->SetValueWithoutNotify(static_cast<float>(score) / static_cast<float>(target->score));
-    if (descLabel) descLabel->SetText(fmt::format(kDescFormat, target->score));
+    if (descLabel) descLabel->SetText(TamoFramework::TermF(kDescFormat, target->score));
 }
 
 void ScoreReward::SetScoreBarVisible(bool visible) {

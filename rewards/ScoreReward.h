@@ -12,7 +12,7 @@ namespace game {
 
 class ScoreReward : public TamoFramework::SimpleSceneSingleton<ScoreReward> {
 public:
-    static constexpr const char* kDescFormat = "本局达到<color=#FFFA92>{}</color>分可提现,冲鸭~";
+    static constexpr const char* kDescFormat = "ScoreRewardDesc";
 
     engine::Ref<engine::ui::Slider> progress;
     engine::Ref<engine::ui::Text> targetScoreLabel, descLabel;

@@ -6,7 +6,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "leaderboards/RankButton.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
 #include "framework/text/TextTable.h"
 #include "screens/CloseAnimation.h"
@@ -17,6 +16,8 @@
 #include "screens/UIPublicManager.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 using namespace engine::ui;
@@ -42,19 +43,20 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
     PanelImage(icon, 12, kRewardGold)->raycastTarget = false;
     Label(Fill("mark", icon), "¥", 30, Color::Hex(kRewardRed));
     hud.txtCash = Label(Box("txtCash", cash, 66, 0, 110, 64), "0", 32, Color::white(), TextAnchor::MiddleLeft);
-    Label(Box("unit", cash, 172, 0, 40, 64), "元", 28, Color::Hex(kRewardGold));
+    Label(Box("unit", cash, 172, 0, 40, 64), Term("YuanUnit"), 28, Color::Hex(kRewardGold));
     cash->gameObject()->AddComponent<Button>()->onClick.Add([&hud] { hud.GetCash(); });
     hud.cash = cash;
 
     AddRankButton(topInfo, 596, 36);
 
-    Label(Box("bestTitle", root, 250, 16, 220, 30), "最高分", 22, Color::Hex(0xAAB4CF));
+    // The score block keeps to the board on the centre; the entries above keep to the top.
+    Label(Centered("bestTitle", root, 0, 640 - 31, 220, 30), Term("BestScore"), 22, Color::Hex(0xAAB4CF));
     RectTransform* best = Centered("best", root, 0, 640 - 66, 220, 44);
     hud.topScore = Label(Fill("topScore", best), "0", 36, Color::Hex(kRewardGold));
     RectTransform* badge = Centered("refreshTopNew", best, -70, -20, 56, 30);
     Image* badgeBg = PanelImage(badge, 15, kRewardRed);
     badgeBg->raycastTarget = false;
-    Label(Fill("label", badge), "新", 22, Color::white());
+    Label(Fill("label", badge), Term("NewBadge"), 22, Color::white());
     Animation badgeStart;
     badgeStart.name = "start";
     badgeStart.duration = 0.5f;
@@ -71,17 +73,17 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
     streak->SetSiblingIndex(score->GetSiblingIndex());  // behind the score
 
     RectTransform* idle = Centered("sgComboIdle", root, 250, 640 - 146, 120, 44);
-    Text* idleText = Label(idle, "连击中", 26, Color::Hex(0xF59E0B));
+    Text* idleText = Label(idle, Term("ComboOn"), 26, Color::Hex(0xF59E0B));
     hud.sgComboIdle = AddAnimPlayer(idle->gameObject(), idleText, Animation::Pulse("idle", 0.8f, 1, 1.15f));
     idle->gameObject()->SetActive(false);
 }
 
 void BuildRefresh(GameUIManager& hud, RectTransform* root) {
     RectTransform* button = Centered("refreshButton", root, 0, -565, 130, 100);
-    MakeButton(button, "刷新", 0x3B82F6, 32)->onClick.Add([&hud] { hud.RefreshBlock(); });
+    MakeButton(button, Term("Refresh"), 0x3B82F6, 32)->onClick.Add([&hud] { hud.RefreshBlock(); });
     hud.refreshButton = button;
     RectTransform* setting = Centered("btnSetting", root, -280, -565, 110, 100);
-    MakeButton(setting, TamoFramework::Term("Settings"), kPanel, 30)->onClick.Add([&hud] { hud.OnSetting(); });
+    MakeButton(setting, Term("Settings"), kPanel, 30)->onClick.Add([&hud] { hud.OnSetting(); });
 
     RectTransform* hint = Centered("refreshHint", button, 0, 0, 130, 100);
     Image* ring = PanelImage(hint, 24, kRewardGold, 0.45f);
@@ -127,7 +129,7 @@ void BuildTips(GameUIManager& hud, RectTransform* root) {
     hud.encourageLabel = words;
 
     RectTransform* start = Centered("startAnim", root, 0, kBoardCenterY, 600, 120);
-    Text* go = Label(start, "游戏开始", 60, Color::white());
+    Text* go = Label(start, Term("GameStart"), 60, Color::white());
     Animation fade;
     fade.name = "animation";
     fade.duration = 1.2f;
@@ -148,7 +150,7 @@ void BuildTips(GameUIManager& hud, RectTransform* root) {
     RectTransform* over = Centered("gameOverTip", tips, 0, 0, 520, 140);
     Image* panel = PanelImage(over, 30, 0x16213E, 0.9f);
     panel->raycastTarget = false;
-    Label(Fill("label", over), "无处可放！", 56, Color::Hex(kRewardGold));
+    Label(Fill("label", over), Term("NoRoom"), 56, Color::Hex(kRewardGold));
     Animation pop;
     pop.name = "animation";
     pop.duration = 0.4f;
@@ -160,17 +162,11 @@ void BuildTips(GameUIManager& hud, RectTransform* root) {
 }  // namespace
 
 GameUIManager* BuildGameUI(engine::Camera* camera) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>("GameUI");
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    canvas->SetWorldCamera(camera);
-    canvas->SetPlaneDistance(10);
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution({720, 1280});
-    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
-    auto* root = static_cast<RectTransform*>(go->transform());
-
-    auto* hud = go->AddComponent<GameUIManager>();
+    Canvas* canvas = CameraCanvas("GameUI", camera);
+    // The camera keeps the canvas inside the safe area; the reference's 720 wide column stays centred on
+    // a wider screen, the board under it.
+    RectTransform* root = ReferenceColumn("HUD", canvas->transform());
+    auto* hud = root->gameObject()->AddComponent<GameUIManager>();
     BuildTop(*hud, root);
     BuildTips(*hud, root);
     BuildRefresh(*hud, root);

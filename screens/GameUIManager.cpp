@@ -8,6 +8,7 @@
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "framework/utils/Utils.h"
 #include "game/GameExtension.h"
 #include "game/GameField.h"
@@ -23,6 +24,8 @@
 #include "screens/SettingBorderUI.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 GameSaveData& Save() { return GameSaveDataManager::Instance()->data; }
@@ -154,7 +157,7 @@ void GameUIManager::ShowSignIn() {
 
 bool GameUIManager::TutorialFinishedOrTell() const {
     if (Profile().IsFinishTutorial()) return true;
-    TamoFramework::GameTips::Instance()->PopTips(kFinishTutorialFirst);
+    TamoFramework::GameTips::Instance()->PopTips(Term(kFinishTutorialFirst));
     return false;
 }
 
@@ -177,7 +180,7 @@ void GameUIManager::RefreshBlock() {
             if (hud) hud->GrantVideoItems();
         });
     } else {
-        TamoFramework::GameTips::Instance()->PopTips(kVideoLimitReached);
+        TamoFramework::GameTips::Instance()->PopTips(Term(kVideoLimitReached));
     }
 }
 

@@ -24,8 +24,8 @@ enum class GameShowTipsType { None = 1, Eliminate2 = 2, Eliminate3 = 3, Eliminat
 class GameUIManager : public engine::Component {
 public:
     static inline engine::Ref<GameUIManager> inst;
-    static constexpr const char* kFinishTutorialFirst = "请先完成引导！";
-    static constexpr const char* kVideoLimitReached = "本局已达获取上限！";
+    static constexpr const char* kFinishTutorialFirst = "FinishTutorialFirst";
+    static constexpr const char* kVideoLimitReached = "VideoLimitReached";
     static constexpr const char* kRefreshVideo = "20116";
     static constexpr int kGameOverTip = 4;  // child of eliminateTrans
 

@@ -6,11 +6,14 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "screens/CloseAnimation.h"
 #include "screens/CrushCombo.h"
 #include "screens/CrushScore.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 namespace {
 using namespace engine::ui::kit;
@@ -22,7 +25,7 @@ using engine::ui::Image;
 using engine::ui::TextAnchor;
 
 // One praise per clear of 2, 3, 4, 5 and 6 lines: a put covers at most a 3 x 3 or 1 x 5 box, so six lines.
-constexpr const char* kPraises[] = {"不错！", "很棒！", "太棒了！", "完美！", "无敌！"};
+constexpr const char* kPraises[] = {"PraiseGood", "PraiseGreat", "PraiseSuper", "PraisePerfect", "PraiseUnbeatable"};
 
 RectTransform* Root(engine::GameObject& root, float w, float h) {
     auto* rt = static_cast<RectTransform*>(root.transform());
@@ -52,7 +55,7 @@ void BuildCrushScore(engine::GameObject& root) {
     }
     for (const char* praise : kPraises) {
         RectTransform* rt = Centered("praise", root.transform(), 0, 80, 360, 64);
-        Text* text = Label(rt, praise, 46, Color::Hex(kRewardGold));
+        Text* text = Label(rt, Term(praise), 46, Color::Hex(kRewardGold));
         popup->commentSG.emplace_back(AddAnimPlayer(rt->gameObject(), text, PopAndFade(0.5f)));
         rt->gameObject()->SetActive(false);
     }
@@ -63,20 +66,20 @@ void BuildCrushCombo(engine::GameObject& root) {
     auto* popup = root.AddComponent<CrushCombo>();
     popup->sgCombo = AddGlowBurst(Centered("sgCombo", root.transform(), 0, 0, 300, 100), "animation", 0.6f, 1.5f);
     RectTransform* combo = Centered("combo", root.transform(), 0, 0, 320, 110);
-    Label(Box("title", combo, 0, 0, 170, 110), "连击", 44, Color::Hex(0xF59E0B), TextAnchor::MiddleRight);
+    Label(Box("title", combo, 0, 0, 170, 110), Term("Combo"), 44, Color::Hex(0xF59E0B), TextAnchor::MiddleRight);
     popup->txtCombo = Label(Box("txtCombo", combo, 180, 0, 140, 110), "0", 68, Color::Hex(kRewardGold), TextAnchor::MiddleLeft);
 }
 
-void BuildRecord(engine::GameObject& root, const char* text) {
+void BuildRecord(engine::GameObject& root, const char* term) {
     Root(root, 560, 130);
-    Text* label = Label(Fill("label", root.transform()), text, 76, Color::Hex(kRewardGold));
+    Text* label = Label(Fill("label", root.transform()), Term(term), 76, Color::Hex(kRewardGold));
     AddAnimPlayer(&root, label, PopAndFade(1.0f));
     root.AddComponent<CloseAnimation>();
 }
 
 void BuildRefreshIcon(engine::GameObject& root) {
     PanelImage(Root(root, 110, 110), 24, 0x3B82F6)->raycastTarget = false;
-    Label(Box("title", root.transform(), 0, 10, 110, 60), "刷新", 30, Color::white());
+    Label(Box("title", root.transform(), 0, 10, 110, 60), Term("Refresh"), 30, Color::white());
     Label(Box("count", root.transform(), 0, 62, 110, 40), "x0", 30, Color::Hex(kRewardGold));
 }
 
@@ -85,7 +88,7 @@ void BuildRedEnvelope(engine::GameObject& root) {
     body->raycastTarget = false;
     // The amount must stay the first child: the effect counts it up.
     Label(Box("amount", root.transform(), 0, 150, 300, 90), "0", 64, Color::Hex(kRewardGold));
-    Label(Box("unit", root.transform(), 0, 240, 300, 50), "元", 34, Color::Hex(kRewardGold));
+    Label(Box("unit", root.transform(), 0, 240, 300, 50), Term("YuanUnit"), 34, Color::Hex(kRewardGold));
     PanelImage(Centered("seal", root.transform(), 0, 120, 90, 90), 45, kRewardGold)->raycastTarget = false;
     Animation open;
     open.name = "animation";
@@ -125,8 +128,8 @@ void RegisterGameUITemplates() {
     auto* res = TamoFramework::ResManager::Instance();
     res->RegisterUiTemplate("CrushScore", BuildCrushScore);
     res->RegisterUiTemplate("CrushCombo", BuildCrushCombo);
-    res->RegisterUiTemplate("RefreshTopAnim", [](engine::GameObject& root) { BuildRecord(root, "新纪录！"); });
-    res->RegisterUiTemplate("RefreshWeeklyTopAnim", [](engine::GameObject& root) { BuildRecord(root, "本周新高！"); });
+    res->RegisterUiTemplate("RefreshTopAnim", [](engine::GameObject& root) { BuildRecord(root, "NewRecordCheer"); });
+    res->RegisterUiTemplate("RefreshWeeklyTopAnim", [](engine::GameObject& root) { BuildRecord(root, "WeekRecordCheer"); });
     res->RegisterUiTemplate("refreshIcon", BuildRefreshIcon);
     res->RegisterUiTemplate("RedEnvelope", BuildRedEnvelope);
     res->RegisterUiTemplate("RedPack", BuildRedPack);

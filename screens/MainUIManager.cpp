@@ -1,7 +1,5 @@
 #include "screens/MainUIManager.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -26,6 +24,7 @@ namespace game {
 
 namespace {
 using TamoFramework::Term;
+using TamoFramework::TermF;
 
 bool& Agreed() { return UserGameDataManager::Instance()->data.isAgreePrivacy; }
 void Toast(const std::string& text) { TamoFramework::GameTips::Instance()->PopTips(text); }
@@ -61,7 +60,7 @@ void MainUIManager::OnEnable() {
         },
         this);
     AlipayRtaUserRewardResponse::onAlipayRtaUserRewardResponse.Add(
-        [](float money) { Toast(fmt::format(fmt::runtime(Term("AlipayPaid")), YuanText(money))); }, this);
+        [](float money) { Toast(TermF("AlipayPaid", YuanText(money))); }, this);
 }
 
 void MainUIManager::OnDisable() {

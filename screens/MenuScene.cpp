@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiKit.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/text/TextTable.h"
 #include "screens/MainUIManager.h"
 #include "screens/PopupLayout.h"
@@ -31,7 +32,8 @@ Button* Link(const char* name, RectTransform* row, float x, float w, const char*
 }
 
 void BuildAgreementRow(MainUIManager& menu, RectTransform* root) {
-    RectTransform* row = Box("privacyRow", root, 70, 1060, 580, 56);
+    // Under the buttons on the centre, so a tall screen does not bring it up onto them.
+    RectTransform* row = Centered("privacyRow", root, 0, 640 - 1088, 580, 56);
     RectTransform* box = Box("privacyToggle", row, 0, 8, 40, 40);
     PanelImage(box, 8, 0x2A3A66);
     auto* toggle = box->gameObject()->AddComponent<Toggle>();
@@ -53,9 +55,10 @@ void BuildMenu() {
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->SetMain(true);
     cam->SetBackgroundColor(Color::Hex(kBackground));
+    camGo->AddComponent<TamoFramework::AdaptationCamera2D>();  // the menu keeps clear of a notch and a banner
 
-    Canvas* canvas = OverlayCanvas("MenuCanvas", nullptr, 0);
-    auto* root = canvas->gameObject()->GetComponent<RectTransform>();
+    Canvas* canvas = CameraCanvas("MenuCanvas", cam);
+    RectTransform* root = ReferenceColumn("Menu", canvas->transform());
     // Wired while inactive so that it first runs with every reference set.
     auto* managerGo = engine::GameObject::Create("MainUIManager", root);
     managerGo->SetActive(false);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/text/TextTable.h"
+
 namespace game {
 
 inline std::string YuanText(double yuan) {
@@ -12,5 +14,8 @@ inline std::string YuanText(double yuan) {
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
 }
+
+// "12.5元" in Chinese.
+inline std::string YuanAmount(double yuan) { return TamoFramework::TermF("YuanAmount", YuanText(yuan)); }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/ui/UiKit.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
+#include "framework/ui/FocusNavigator.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "game/GameManager.h"
 #include "game/GameSaveDataManager.h"
@@ -28,6 +30,9 @@
 
 namespace game {
 
+using TamoFramework::Term;
+using TamoFramework::TermF;
+
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -43,7 +48,7 @@ std::string Yuan(int fen) {
     std::string s = fmt::format("{:.2f}", fen / 100.0);
     s.erase(s.find_last_not_of('0') + 1);
     if (s.back() == '.') s.pop_back();
-    return s + "元";
+    return TermF("YuanAmount", s);
 }
 }  // namespace
 
@@ -170,8 +175,8 @@ void RegisterPassBorderUI() {
         PanelImage(panel, 32, 0x1F2B4D);
         auto* popup = root.AddComponent<PassBorderUI>();
 
-        Label(Box("Title", panel, 0, 30, 640, 64), "游戏结束", 48, white);
-        Label(Box("ScoreCaption", panel, 0, 110, 640, 40), "本局得分", 28, grey);
+        Label(Box("Title", panel, 0, 30, 640, 64), Term("GameOver"), 48, white);
+        Label(Box("ScoreCaption", panel, 0, 110, 640, 40), Term("ThisScore"), 28, grey);
         // Centred, so the enlarged clone grows from the middle of the score.
         RectTransform* scoreRt = Centered("txtScore", panel, 0, 305, 640, 130);
         auto* par = engine::GameObject::Create("curScorePar", scoreRt);
@@ -189,14 +194,14 @@ void RegisterPassBorderUI() {
             const char* caption;
             float x;
         };
-        for (const Best& b : {Best{"TopScore", "最高分", 40}, Best{"WeekTopScore", "本周最高", 340}}) {
+        for (const Best& b : {Best{"TopScore", "BestScore", 40}, Best{"WeekTopScore", "WeekBest", 340}}) {
             RectTransform* box = Box(b.name, panel, b.x, 310, 260, 150);
             PanelImage(box, 20, 0x2A3A66);
-            Label(Box("Caption", box, 0, 14, 260, 36), b.caption, 26, grey);
+            Label(Box("Caption", box, 0, 14, 260, 36), Term(b.caption), 26, grey);
             Text* value = Label(Box(std::string("txt") + b.name, box, 0, 54, 260, 64), "0", 48, white);
             RectTransform* markRt = Box("newRecordAnim", box, 160, -18, 110, 44);
             PanelImage(markRt, 22, 0xE53935);
-            Label(Fill("Label", markRt), "新纪录", 24, white);
+            Label(Fill("Label", markRt), Term("NewRecordMark"), 24, white);
             auto* mark = markRt->gameObject()->AddComponent<engine::AnimPlayer>();
             mark->AddAnimation(engine::Animation::Pulse("animation", 0.8f));
             mark->startingAnimation = "animation";
@@ -209,15 +214,15 @@ void RegisterPassBorderUI() {
         }
 
         RectTransform* tips = Box("rankTips", panel, 40, 490, 560, 60);
-        const char* tipTexts[] = {"恭喜你刷新了纪录！", "太厉害了，你已是顶尖高手！", ""};
-        for (const char* t : tipTexts) {
+        const std::string tipTexts[] = {Term("RecordTip"), Term("TopPlayerTip"), ""};
+        for (const std::string& t : tipTexts) {
             Text* tip = Label(Fill("Tip", tips), t, 30, white);
             tip->SetSupportRichText(true);
         }
         popup->rankTips = tips->gameObject();
         RectTransform* rankRt = Box("btnRank", panel, 220, 560, 200, 56);
         PanelImage(rankRt, 28, 0x3B82F6);
-        Label(Fill("Label", rankRt), "排行榜", 28, white);
+        Label(Fill("Label", rankRt), Term("Leaderboard"), 28, white);
         rankRt->gameObject()->AddComponent<Button>()->onClick.Add([] {
             GameExtension::PlaySound(SoundType::btn);
             TamoFramework::PopupManager::Instance()->Show<RankPanel>();
@@ -227,12 +232,12 @@ void RegisterPassBorderUI() {
         // The withdrawal tier: cash elements, hidden in the plain edition.
         RectTransform* tier = Box("RedPack", panel, 40, 650, 560, 190);
         PanelImage(tier, 20, 0x2A3A66);
-        Label(Box("Caption", tier, 20, 14, 300, 40), "提现进度", 26, grey, TextAnchor::MiddleLeft);
+        Label(Box("Caption", tier, 20, 14, 300, 40), Term("WithdrawProgress"), 26, grey, TextAnchor::MiddleLeft);
         popup->txtRedPackCash = Label(Box("txtRedPackCash", tier, 300, 14, 240, 40), "", 30, gold, TextAnchor::MiddleRight);
         popup->redEnvelope = ValueBar(Box("redEnvelope", tier, 20, 70, 400, 28), 14, 0x16213E, 0xE53935);
         RectTransform* fullRt = Box("redSliderFull", tier, 20, 70, 400, 28);
         popup->redSliderFull = PanelImage(fullRt, 14, 0xFFD54F);
-        Label(Fill("Label", fullRt), "已达成", 22, engine::Color::Hex(0x16213E));
+        Label(Fill("Label", fullRt), Term("Reached"), 22, engine::Color::Hex(0x16213E));
         popup->redSliderPercent = Label(Box("redSliderPercent", tier, 430, 64, 110, 40), "0%", 28, white);
         struct CashButton {
             const char* name;
@@ -241,7 +246,7 @@ void RegisterPassBorderUI() {
         for (const CashButton& c : {CashButton{"btnRedEnvelope", 0xE53935}, CashButton{"btnRedEnvelopeGray", 0x5B6478}}) {
             RectTransform* rt = Box(c.name, tier, 180, 118, 200, 56);
             PanelImage(rt, 28, c.color);
-            Label(Fill("Label", rt), "领取现金", 28, white);
+            Label(Fill("Label", rt), Term("ClaimCash"), 28, white);
             (c.color == 0xE53935 ? popup->btnRedEnvelope : popup->btnRedEnvelopeGray) = rt->gameObject();
         }
         popup->btnRedEnvelope->AddComponent<Button>()->onClick.Add([popup] { popup->AddRedPackCash(); });
@@ -249,8 +254,9 @@ void RegisterPassBorderUI() {
 
         RectTransform* restart = Box("button", panel, 170, 900, 300, 96);
         PanelImage(restart, 48, 0x22C55E);
-        Label(Fill("Label", restart), "再来一局", 40, white);
+        Label(Fill("Label", restart), Term("PlayAgain"), 40, white);
         restart->gameObject()->AddComponent<Button>()->onClick.Add([popup] { popup->Restart(); });
+        restart->gameObject()->AddComponent<TamoFramework::PrimaryChoice>();
         popup->button = restart->gameObject();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/ScaledSnapshot.h"
 #include "framework/text/TextTable.h"
+#include "framework/ui/FocusNavigator.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ Button* PopupLayout::ButtonAt(const PopupChoice& c, float x, float y, float w, f
 
 void PopupLayout::Choices(const PopupChoice& safe, const PopupChoice& other) {
     const float w = (width - 120) / 2, y = height - 130;
-    ButtonAt(safe, 40, y, w, 90, 0x22C55E, 34);
+    ButtonAt(safe, 40, y, w, 90, 0x22C55E, 34)->gameObject()->AddComponent<TamoFramework::PrimaryChoice>();
     ButtonAt(other, width - 40 - w, y, w, 90, 0x5B6478, 34);
 }
 

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "framework/text/TextTable.h"
+
 namespace game {
 
 RankTip ChooseRankTip(bool recordBeaten, int curScore) {
@@ -19,7 +21,7 @@ int RankPercent(int curScore) {
 }
 
 std::string RankPercentText(int curScore) {
-    return fmt::format("本次得分超越了<color=yellow>{}%</color>玩家！", RankPercent(curScore));
+    return TamoFramework::TermF("BeatPlayers", RankPercent(curScore));
 }
 
 TierProgress GetTierProgress(int videoNum, int previousLimit, int limit) {

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiKit.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameDataManager.h"
 #include "game/GameExtension.h"
 #include "game/GameField.h"
@@ -15,6 +16,8 @@
 #include "screens/GameUIManager.h"
 
 namespace game {
+
+using TamoFramework::Term;
 
 void RevivalBorderUI::OnEnableProc() {
     isRevival = false;
@@ -89,8 +92,8 @@ void RegisterRevivalBorderUI() {
         Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.7f));
         RectTransform* panel = Centered("Panel", root.transform(), 0, 40, 600, 720);
         PanelImage(panel, 32, 0x1F2B4D);
-        Label(Box("Title", panel, 0, 40, 600, 70), "继续挑战", 52, engine::Color::Hex(0xFFD54F));
-        Label(Box("tips", panel, 40, 120, 520, 80), "观看视频即可复活，换一组方块继续本局", 26,
+        Label(Box("Title", panel, 0, 40, 600, 70), Term("RevivalTitle"), 52, engine::Color::Hex(0xFFD54F));
+        Label(Box("tips", panel, 40, 120, 520, 80), Term("RevivalHint"), 26,
               engine::Color::Hex(0xAAB4CF));
 
         auto* popup = root.AddComponent<RevivalBorderUI>();
@@ -109,12 +112,12 @@ void RegisterRevivalBorderUI() {
 
         RectTransform* videoRt = Box("btnVideo", panel, 110, 530, 380, 100);
         PanelImage(videoRt, 50, 0x22C55E);
-        Label(Fill("Label", videoRt), "看视频复活", 40, engine::Color::white());
+        Label(Fill("Label", videoRt), Term("RevivalWatch"), 40, engine::Color::white());
         videoRt->gameObject()->AddComponent<Button>()->onClick.Add([popup] { popup->Revival(); });
 
         RectTransform* closeRt = Box("btnClose", panel, 200, 650, 200, 56);
         PanelImage(closeRt, 28, 0x2A3A66);
-        Label(Fill("Label", closeRt), "放弃复活", 30, engine::Color::Hex(0xAAB4CF));
+        Label(Fill("Label", closeRt), Term("RevivalGiveUp"), 30, engine::Color::Hex(0xAAB4CF));
         closeRt->gameObject()->AddComponent<Button>()->onClick.Add([popup] { popup->GiveUp(); });
         popup->btnClose = closeRt->gameObject();
     });

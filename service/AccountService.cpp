@@ -1,6 +1,7 @@
 #include "service/AccountService.h"
 
 #include "service/ServiceState.h"
+#include "service/Sessions.h"
 
 namespace service {
 
@@ -8,6 +9,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::size_t kMaxText = 256;
+constexpr const char* kKind = "account";
 
 std::string TextMember(const json& envelope, const char* key) {
     const auto it = envelope.find(key);
@@ -54,26 +56,15 @@ Answer AccountService::Login(const json& envelope, std::string& token) {
     if (!id || !state.tickets.Valid(uid, TextMember(envelope, "ticket"), now))
         return Refuse(status::kSignedOut, "登录凭证无效或已过期");
     if (!state.CountLogin(*id)) return Refuse(status::kUnknown, "账号不存在");
-    std::string fresh = RandomHex(32);
-    if (fresh.empty()) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
-    {
-        std::lock_guard lock(mutex_);
-        // A new login ends the player's last session.
-        std::erase_if(sessions_,
-                      [&](const auto& s) { return s.second.player == *id || s.second.expiresMs <= now; });
-        sessions_[fresh] = Session{*id, now + kSessionMs};
-    }
-    token = std::move(fresh);
+    token = OpenSession(*state.store, kKind, *id, now + kSessionMs);
+    if (token.empty()) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
     return {status::kDone, "", {{"playerid", *id}}};
 }
 
 std::optional<PlayerId> AccountService::SessionPlayer(const json& envelope) {
-    const std::string token = TextMember(envelope, "token");
-    if (token.empty()) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    const auto it = sessions_.find(token);
-    if (it == sessions_.end() || it->second.expiresMs <= game_.state().clock()) return std::nullopt;
-    return it->second.player;
+    ServiceState& state = game_.state();
+    if (!state.store) return std::nullopt;
+    return SessionOf(*state.store, kKind, TextMember(envelope, "token"), state.clock());
 }
 
 }  // namespace service

@@ -4,12 +4,11 @@
 //
 // Identity: "login" carries "uid" (the host's player) and "ticket" (from the host's getAccountTicket) and
 // answers "playerid" and a session "token"; every other envelope must carry that "token", and its player
-// is the token's, never the envelope's "playerid". A withdrawal carries "requestid", its idempotency key.
+// is the token's, never the envelope's "playerid". Sessions are kept in the store (as the token's digest),
+// so any service process on the same database knows them. A withdrawal carries "requestid", its idempotency key.
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -31,13 +30,7 @@ private:
     Answer Login(const nlohmann::json& envelope, std::string& token);
     std::optional<PlayerId> SessionPlayer(const nlohmann::json& envelope);
 
-    struct Session {
-        PlayerId player = 0;
-        std::int64_t expiresMs = 0;
-    };
     GameService& game_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Session> sessions_;  // by token; in memory only
 };
 
 }  // namespace service

@@ -7,7 +7,9 @@
 #include <openssl/rand.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,13 +18,6 @@ namespace service {
 
 namespace {
 constexpr std::size_t kKeyBytes = 32;
-
-std::string Hex(const unsigned char* bytes, std::size_t n) {
-    std::string out;
-    out.reserve(2 * n);
-    for (std::size_t i = 0; i < n; ++i) out += fmt::format("{:02x}", bytes[i]);
-    return out;
-}
 
 // Made with O_EXCL and mode 0600, so two processes never write different keys and no one else reads it.
 bool MakeKey(const std::string& path, const std::string& key) {
@@ -39,6 +34,13 @@ std::string ReadKey(const std::string& path) {
 }
 }  // namespace
 
+std::string Hex(const unsigned char* bytes, std::size_t n) {
+    std::string out;
+    out.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) out += fmt::format("{:02x}", bytes[i]);
+    return out;
+}
+
 std::string RandomHex(std::size_t bytes) {
     std::vector<unsigned char> raw(bytes);
     if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) return "";
@@ -49,11 +51,25 @@ AccountTickets::AccountTickets(const std::string& keyPath) {
     key_ = ReadKey(keyPath);
     if (!key_.empty()) return;
     const std::string fresh = RandomHex(kKeyBytes);
-    if (!fresh.empty() && MakeKey(keyPath, fresh))
+    if (!fresh.empty() && MakeKey(keyPath, fresh)) {
         key_ = fresh;
-    else
-        key_ = ReadKey(keyPath);  // another process made it first
+    } else {
+        // Another service made it first (the game's and the account's start together) and may still be
+        // writing it.
+        key_ = ReadKey(keyPath);
+        for (int tries = 0; key_.empty() && tries < 100; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            key_ = ReadKey(keyPath);
+        }
+    }
     if (key_.empty()) error_ = "account tickets: cannot read or make the key at " + keyPath;
+}
+
+AccountTickets AccountTickets::WithKey(std::string key) {
+    AccountTickets tickets;
+    tickets.key_ = std::move(key);
+    if (tickets.key_.empty()) tickets.error_ = "account tickets: the store holds no key";
+    return tickets;
 }
 
 std::string AccountTickets::Sign(const std::string& uid, const std::string& expiry) const {

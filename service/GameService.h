@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -28,10 +29,14 @@ struct Answer {
 };
 
 struct Options {
-    std::string dbPath;       // the SQLite file; made on first use
+    std::string dbPath;       // the SQLite file, made on first use; its folder keeps the ticket key
+    // A postgresql:// URL: the store, and the ticket key, are in that database, shared with other service
+    // processes, instead of at dbPath.
+    std::string database;
     std::string economyPath;  // service.json; empty or unreadable: the built-in defaults, with a log line
     std::string timeZone = "Asia/Shanghai";       // weeks and days are counted in it
     std::function<std::int64_t()> clockMillis;    // Unix ms; empty: the system clock
+    std::optional<std::uint64_t> diceSeed;        // the random amounts and tokens; empty: a fresh seed
     std::function<void(const std::string&)> log;  // one line per event; empty: stderr
     // Answers the test hooks (FindTestHook) too; never in a default run.
     bool testHooks = false;

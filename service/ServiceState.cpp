@@ -5,7 +5,6 @@
 #include <iostream>
 #include <random>
 
-#include "service/SqliteStore.h"
 
 namespace service {
 
@@ -29,8 +28,15 @@ std::uint64_t FreshSeed() {
     return (std::uint64_t{device()} << 32) ^ device();
 }
 
-std::string TicketKeyPath(const std::string& dbPath) {
-    return (std::filesystem::path(dbPath).parent_path() / "account-ticket.key").string();
+// Beside the SQLite file; in a database that several processes share, in the database.
+AccountTickets Tickets(const Options& options, Store* store) {
+    if (options.database.empty())
+        return AccountTickets((std::filesystem::path(options.dbPath).parent_path() / "account-ticket.key").string());
+    std::string key;
+    const std::string fresh = RandomHex(32);
+    if (store && !fresh.empty() && !store->Transact([&](StoreTx& tx) { key = tx.Secret("account-ticket", fresh); }))
+        key.clear();
+    return AccountTickets::WithKey(key);
 }
 }  // namespace
 
@@ -48,11 +54,11 @@ ServiceState::ServiceState(Options o)
                      std::chrono::system_clock::now().time_since_epoch())
               .count();
       }),
-      store(SqliteStore::Open(options.dbPath, log)),
+      store(OpenStore(options.database.empty() ? options.dbPath : options.database, log)),
       economy(ReadEconomy(options.economyPath, log)),
       calendar(options.timeZone),
-      dice(FreshSeed()),
-      tickets(TicketKeyPath(options.dbPath)) {
+      dice(options.diceSeed.value_or(FreshSeed())),
+      tickets(Tickets(options, store.get())) {
     if (!calendar.error().empty()) log(calendar.error());
     if (!tickets.error().empty()) log(tickets.error());
 }

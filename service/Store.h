@@ -1,9 +1,10 @@
 #pragma once
-// The service's storage behind one narrow interface, so another database can take SQLite's place. All
-// reading and writing happens inside Store::Transact: one transaction, all or nothing. Amounts are integer
-// thousandths of a yuan.
+// The service's storage behind one narrow interface: SQLite embedded, or PostgreSQL shared by several
+// service processes. All reading and writing happens inside Store::Transact: one transaction, all or
+// nothing. Amounts are integer thousandths of a yuan.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,9 +71,18 @@ struct Withdrawal {
     std::int64_t atMs = 0;
 };
 
+struct LedgerEntry {
+    std::int64_t amount = 0;
+    std::string reason;
+    std::int64_t atMs = 0;
+};
+
 class StoreTx {
 public:
     virtual ~StoreTx() = default;
+
+    // The player of this device, made (with a name from its id) on first sight.
+    virtual PlayerId PlayerOfDevice(const std::string& deviceId, std::int64_t nowMs) = 0;
 
     virtual std::optional<Player> FindPlayer(PlayerId id) = 0;
     virtual void BindAlipay(PlayerId id) = 0;
@@ -86,6 +96,8 @@ public:
                                 std::int64_t atMs) = 0;
     // Money paid out to the player so far (ledger entries of reason "withdraw").
     virtual std::int64_t Withdrawn(PlayerId id) = 0;
+    // Every entry of the player, oldest first: what the balance must add up to.
+    virtual std::vector<LedgerEntry> Ledger(PlayerId id) = 0;
 
     virtual std::optional<StoredAnswer> FindAnswer(PlayerId id, const std::string& key) = 0;
     virtual void KeepAnswer(PlayerId id, const std::string& key, const StoredAnswer& answer,
@@ -114,16 +126,37 @@ public:
 
     virtual std::vector<ReachedTarget> ReachedTargets(PlayerId id) = 0;
     virtual void MarkTarget(PlayerId id, const ReachedTarget& target, std::int64_t atMs) = 0;
+
+    // Sessions by the digest of their token, never the token itself. A player holds one session of each
+    // kind: a new one replaces the last.
+    virtual void KeepSession(const std::string& kind, PlayerId id, const std::string& digest,
+                             std::int64_t expiresMs) = 0;
+    virtual std::optional<PlayerId> SessionPlayer(const std::string& kind, const std::string& digest,
+                                                  std::int64_t nowMs) = 0;
+
+    // The secret kept under `name`; `fresh` becomes it when there is none yet, so every process on the
+    // store gets the same one.
+    virtual std::string Secret(const std::string& name, const std::string& fresh) = 0;
 };
 
 class Store {
 public:
+    using Log = std::function<void(const std::string&)>;
     virtual ~Store() = default;
-    // The player of this device, made (with a name from its id) on first sight.
-    virtual std::optional<PlayerId> PlayerOfDevice(const std::string& deviceId, std::int64_t nowMs) = 0;
-    // Runs work in one transaction; commits when it returns, rolls back when it throws. False: the
-    // transaction failed (and was logged), nothing was changed.
+    // Runs work in one transaction; commits when it returns, rolls back when it throws. A store shared by
+    // several processes may run work again after a conflict with another transaction, so work keeps no
+    // effect of a run but its answer. False: the transaction failed (and was logged), nothing was changed.
     [[nodiscard]] virtual bool Transact(const std::function<void(StoreTx&)>& work) = 0;
+
+    // StoreTx::PlayerOfDevice in a transaction of its own; nothing when the storage failed.
+    std::optional<PlayerId> PlayerOfDevice(const std::string& deviceId, std::int64_t nowMs);
 };
+
+// A postgresql:// (or postgres://) URL opens that database; anything else is a SQLite file. Null (with a
+// log line) when it cannot be opened or its layout is newer than this program's.
+std::unique_ptr<Store> OpenStore(const std::string& location, const Store::Log& log);
+
+// The URL with any password in it replaced, fit for a log line.
+std::string Redacted(const std::string& url);
 
 }  // namespace service

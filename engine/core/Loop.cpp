@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-std::vector<std::function<void()>> inputPhase, renderPhase;
+std::vector<std::function<void()>> beginPhase, inputPhase, renderPhase;
 std::vector<std::pair<std::function<void()>, std::function<void()>>> brackets;
 bool quit = false, quitBroadcast = false, isPaused = false;
 
@@ -27,12 +27,14 @@ void Loop::AddBroadcastBracket(std::function<void()> begin, std::function<void()
 }
 
 void Loop::AddPhase(LoopPhase phase, std::function<void()> work) {
-    (phase == LoopPhase::Input ? inputPhase : renderPhase).push_back(std::move(work));
+    (phase == LoopPhase::Begin ? beginPhase : phase == LoopPhase::Input ? inputPhase : renderPhase)
+        .push_back(std::move(work));
 }
 
 void Loop::Frame(float unscaledDelta) {
     World& w = World::Get();
     Time::BeginFrame(unscaledDelta);
+    for (auto& p : beginPhase) p();
     MainThread::Drain();
     for (auto& p : inputPhase) p();
     w.RunStarts();
@@ -63,6 +65,7 @@ bool Loop::quitRequested() { return quit; }
 void Loop::Pause(bool p) {
     if (p == isPaused) return;
     isPaused = p;
+    pauseChanged(p);
     Bracketed([p] { BroadcastApplicationPause(p); });
 }
 bool Loop::paused() { return isPaused; }

@@ -1,12 +1,15 @@
 #pragma once
 // One frame, in this order:
-//   Time -> MainThread queue -> input phase -> Start -> Update -> routines -> tweens -> LateUpdate
+//   Time -> begin phase -> MainThread queue -> input phase -> Start -> Update -> routines -> tweens -> LateUpdate
 //   -> destruction of marked objects -> pending scene load -> render phase
 #include <functional>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
-enum class LoopPhase { Input, Render };
+// Begin runs before anything else of the frame sees it (replays feed the frame's inputs there).
+enum class LoopPhase { Begin, Input, Render };
 
 class Loop {
 public:
@@ -22,6 +25,8 @@ public:
     static void Quit();  // ends the loop after the current frame; OnApplicationQuit is broadcast
     static bool quitRequested();
     static void Pause(bool paused);  // application pause/resume broadcast, once per change
+    // Raised by Pause before each broadcast (a recording carries it).
+    static inline Event<bool> pauseChanged;
     static bool paused();
     static void Reset();  // quit and pause flags; the phases stay
 };

@@ -19,12 +19,7 @@ void PumpSdlEvents();  // SdlEvents.cpp
 namespace {
 constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
 
-struct Ev {
-    Input::EventType type;
-    Vec2 pos;
-    KeyCode key;
-    bool hasPosition = true;
-};
+using Ev = Input::QueuedEvent;
 
 struct State {
     std::vector<Ev> queue, pending;
@@ -35,6 +30,7 @@ struct State {
     Ref<GameObject> captured;
     Ref<BoxCollider2D> capturedCollider;
     bool hooked = false;
+    bool device = true;
 };
 
 State& S() {
@@ -121,28 +117,34 @@ bool Input::GetKeyDown(KeyCode k) { return k != KeyCode::None && k != KeyCode::C
 bool Input::GetKey(KeyCode k) { return k != KeyCode::None && k != KeyCode::Count && S().keyHeld[Index(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return k != KeyCode::None && k != KeyCode::Count && S().keyUp[Index(k)]; }
 
+void Input::UseKey(KeyCode k) {
+    if (k != KeyCode::None && k != KeyCode::Count) S().keyDown[Index(k)] = false;
+}
+
 bool Input::OnScreen(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) && p.y < static_cast<float>(Screen::height());
 }
 
-void Input::Enqueue(EventType type, Vec2 position, KeyCode key) {
+void Input::Enqueue(EventType type, Vec2 position, KeyCode key) { Enqueue({type, position, key}); }
+
+void Input::Enqueue(const QueuedEvent& event) {
     Install();
-    S().queue.push_back({type, position, key});
+    S().queue.push_back(event);
 }
+
+void Input::SetDeviceInput(bool on) { S().device = on; }
+bool Input::deviceInput() { return S().device; }
 
 void Input::InjectPointerDown(Vec2 p) { Enqueue(EventType::PointerDown, p); }
 void Input::InjectPointerMove(Vec2 p) { Enqueue(EventType::PointerMove, p); }
-void Input::InjectPointerUp() {
-    Install();
-    S().queue.push_back({EventType::PointerUp, {}, KeyCode::None, false});
-}
+void Input::InjectPointerUp() { Enqueue({EventType::PointerUp, {}, KeyCode::None, false}); }
 void Input::InjectPointerUp(Vec2 p) { Enqueue(EventType::PointerUp, p); }
 void Input::InjectKeyDown(KeyCode k) { Enqueue(EventType::KeyDown, {}, k); }
 void Input::InjectKeyUp(KeyCode k) { Enqueue(EventType::KeyUp, {}, k); }
-void Input::InjectBackKey() {
-    Enqueue(EventType::KeyDown, {}, KeyCode::Escape);
+void Input::InjectKeyTap(KeyCode k) {
+    Enqueue(EventType::KeyDown, {}, k);
     Enqueue(EventType::EndOfFrame);
-    Enqueue(EventType::KeyUp, {}, KeyCode::Escape);
+    Enqueue(EventType::KeyUp, {}, k);
 }
 
 void Input::SetUiHitTest(std::function<bool(Vec2)> hitTest) {
@@ -176,6 +178,7 @@ void Input::ProcessFrame() {
             ++i;
             break;
         }
+        taken(s.pending[i]);
         Apply(s.pending[i]);
     }
     s.queue.insert(s.queue.begin(), s.pending.begin() + static_cast<std::ptrdiff_t>(i), s.pending.end());
@@ -201,6 +204,7 @@ void Input::Reset() {
     s.keyDown.fill(false);
     s.keyUp.fill(false);
     s.uiHit = nullptr;
+    s.device = true;
     s.captured.reset();
     s.capturedCollider.reset();
 }

@@ -43,6 +43,9 @@ public:
     static bool GetKeyUp(KeyCode key);
     // Escape or the phone's back key went down this frame.
     static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
+    // The key's press is taken: later readers this frame no longer see it go down (an Escape that
+    // closed a dialog is not also the back key).
+    static void UseKey(KeyCode key);
 
     // Queued for the next input phase.
     static void InjectPointerDown(Vec2 logical);
@@ -51,8 +54,9 @@ public:
     static void InjectPointerUp(Vec2 logical);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
-    // Down in the next frame, up in the one after: a tap of the back key.
-    static void InjectBackKey();
+    // Down in the next frame, up in the one after: a tap of the key.
+    static void InjectKeyTap(KeyCode key);
+    static void InjectBackKey() { InjectKeyTap(KeyCode::Escape); }
 
     // Answers whether a UI element lies under a screen point; such a press never reaches colliders.
     static void SetUiHitTest(std::function<bool(Vec2)> hitTest);
@@ -79,6 +83,22 @@ public:
     // Device side (the SDL event pump): enqueue like the injection functions.
     enum class EventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, EndOfFrame };
     static void Enqueue(EventType type, Vec2 position = {}, KeyCode key = KeyCode::None);
+
+    // One queued event; a release without a position keeps the pointer's.
+    struct QueuedEvent {
+        EventType type;
+        Vec2 pos;
+        KeyCode key = KeyCode::None;
+        bool hasPosition = true;
+    };
+    static void Enqueue(const QueuedEvent& event);
+    // Raised for each event the input phase takes from the queue, device and injected alike, before it is
+    // applied: the one stream a recording needs.
+    static inline Event<const QueuedEvent&> taken;
+    // Off: the device's pointer, keys and pauses are dropped (a replay feeds the game instead); quitting
+    // and resizing still count.
+    static void SetDeviceInput(bool on);
+    static bool deviceInput();
 };
 
 }  // namespace engine

@@ -28,12 +28,37 @@ KeyCode MapKey(SDL_Keycode k) {
         default: return KeyCode::None;
     }
 }
+
+// What a replay plays instead of the device: pointer, keys, and the pauses of going to the background.
+bool IsPlayersInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: return true;
+                default: return false;
+            }
+        default: return false;
+    }
+}
 }  // namespace
 
 void PumpSdlEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (!Input::deviceInput() && IsPlayersInput(e)) continue;
         switch (e.type) {
             // Touch arrives twice (finger events and synthesised mouse events): the mouse ones are taken.
             // Their coordinates are already logical, unclamped: the input phase drops those on a bar.

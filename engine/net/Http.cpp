@@ -183,9 +183,10 @@ private:
         std::uint64_t gen = generation_.load();
         auto response = std::make_shared<HttpResponse>(std::move(job->response));
         auto done = std::make_shared<Http::Callback>(std::move(job->done));
+        // A channel of its own: its answers come in their own order, apart from other threads' posts.
         MainThread::Post([this, gen, response, done] {
             if (gen == generation_.load() && *done) (*done)(*response);
-        });
+        }, "http");
     }
 
     void Run() {

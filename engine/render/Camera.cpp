@@ -57,19 +57,28 @@ std::uint32_t HierarchyOrder(const GameObject* go) {
     return it != n.byObject.end() && it->first == go ? it->second : UINT32_MAX;
 }
 
-float Camera::pixelsPerUnit() const { return Screen::height() / (2.f * size_); }
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+Rect Camera::pixelRect() const {
+    const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    return {rect_.x * W, rect_.y * H, rect_.width * W, rect_.height * H};
+}
+float Camera::pixelsPerUnit() const { return pixelRect().height / (2.f * size_); }
+float Camera::aspect() const {
+    const Rect px = pixelRect();
+    return px.width / px.height;
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
     Vec3 c = transform()->position();
+    const Vec2 mid = pixelRect().center();
     float ppu = pixelsPerUnit();
-    return {c.x + (s.x - Screen::width() / 2.f) / ppu, c.y - (s.y - Screen::height() / 2.f) / ppu, c.z + s.z};
+    return {c.x + (s.x - mid.x) / ppu, c.y - (s.y - mid.y) / ppu, c.z + s.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
     Vec3 c = transform()->position();
+    const Vec2 mid = pixelRect().center();
     float ppu = pixelsPerUnit();
-    return {Screen::width() / 2.f + (w.x - c.x) * ppu, Screen::height() / 2.f - (w.y - c.y) * ppu, w.z - c.z};
+    return {mid.x + (w.x - c.x) * ppu, mid.y - (w.y - c.y) * ppu, w.z - c.z};
 }
 
 Camera* Camera::main() {
@@ -115,7 +124,8 @@ void Camera::Render(Renderer& r) {
     const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
     const float ppu = pixelsPerUnit();
     const Vec3 cam = transform()->position();
-    const Rect view{cam.x - W / 2 / ppu, cam.y - H / 2 / ppu, W / ppu, H / ppu};
+    const Vec2 mid = pixelRect().center();
+    const Rect view{cam.x - mid.x / ppu, cam.y - (H - mid.y) / ppu, W / ppu, H / ppu};
 
     items_.clear();
     for (SpriteRenderer* s : SpriteRenderer::all()) {
@@ -147,7 +157,7 @@ void Camera::Render(Renderer& r) {
         // Centre of the sprite in its local space, then on screen.
         Vec2 localCentre{(0.5f - sp.pivot.x) * size.x, (0.5f - sp.pivot.y) * size.y};
         Vec3 wc = m.Apply(localCentre);
-        float cx = W / 2 + (wc.x - cam.x) * ppu, cy = H / 2 - (wc.y - cam.y) * ppu;
+        float cx = mid.x + (wc.x - cam.x) * ppu, cy = mid.y - (wc.y - cam.y) * ppu;
         float w = size.x * std::fabs(sx) * ppu, h = size.y * std::fabs(sy) * ppu;
         std::uint8_t flip = (s.flipX() ? FlipX : 0) ^ (sx < 0 ? FlipX : 0);
         flip |= (s.flipY() != (sy < 0)) ? FlipY : 0;

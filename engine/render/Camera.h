@@ -31,7 +31,14 @@ public:
     void SetCullingMask(std::uint32_t m) { mask_ = m; }
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && (mask_ >> layer) & 1u; }
 
-    // Logical pixels per world unit at the current screen height.
+    // Where the view lands on the screen, as fractions of it, (0,0) top-left: the whole screen unless set
+    // to keep the view clear of a notch or a host's banner. Drawing is not clipped to it.
+    Rect rect() const { return rect_; }
+    void SetRect(Rect r) { rect_ = r; }
+    // rect() in logical pixels.
+    Rect pixelRect() const;
+
+    // Logical pixels per world unit at the height of pixelRect().
     float pixelsPerUnit() const;
     float aspect() const;
     // z of a screen point is the distance in front of the camera, as for the world point returned.
@@ -53,6 +60,7 @@ protected:
 
 private:
     float size_ = 6.4f;
+    Rect rect_{0, 0, 1, 1};
     float depth_ = 0;
     CameraClearFlags clear_ = CameraClearFlags::SolidColor;
     Color background_ = Color::Hex(0x16213E);

@@ -14,6 +14,7 @@ void Screen::Set(int width, int height, float dpi, Rect safeArea) {
     const float scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
     const float top = insetTop_ * scale, bottom = insetBottom_ * scale;
     safeArea_ = safeArea.width > 0 && safeArea.height > 0 ? safeArea : Rect{0, top, w, std::max(0.f, h - top - bottom)};
+    safeArea_.height = std::max(0.f, std::min(safeArea_.height, h - coveredBottom_ - safeArea_.y));
     changed();
 }
 
@@ -23,8 +24,13 @@ void Screen::SimulateInsets(float top, float bottom) {
     Set(width_, height_, dpi_);
 }
 
+void Screen::SetCoveredBottom(float pixels) {
+    coveredBottom_ = std::max(0.f, pixels);
+    Set(width_, height_, dpi_);
+}
+
 void Screen::Reset() {
-    insetTop_ = insetBottom_ = 0;
+    insetTop_ = insetBottom_ = coveredBottom_ = 0;
     Set(kReferenceWidth, kReferenceHeight);
 }
 

@@ -23,6 +23,9 @@ public:
     // A simulated notch and home bar: top and bottom insets in pixels of the reference size, scaled with
     // the screen as the whole reference would be to fit it. They hold across later size changes.
     static void SimulateInsets(float top, float bottom);
+    // A host's view along the bottom edge (an ad banner), in logical pixels up from the edge: the safe
+    // area ends above it while it is there. Zero when there is none.
+    static void SetCoveredBottom(float pixels);
     static void Reset();
 
     // After any change of size or safe area.
@@ -32,7 +35,7 @@ private:
     static inline int width_ = kReferenceWidth, height_ = kReferenceHeight;
     static inline float dpi_ = 160.f;
     static inline Rect safeArea_{0, 0, kReferenceWidth, kReferenceHeight};
-    static inline float insetTop_ = 0, insetBottom_ = 0;
+    static inline float insetTop_ = 0, insetBottom_ = 0, coveredBottom_ = 0;
 };
 
 }  // namespace engine

@@ -40,7 +40,8 @@ double CameraSortKey(const Camera& c) { return c.depth() * RenderSystem::kCamera
 Affine CameraWorldToScreen(const Camera& c) {
     float ppu = c.pixelsPerUnit();
     Vec3 p = c.transform()->position();
-    return {ppu, 0, 0, -ppu, Screen::width() / 2.f - p.x * ppu, Screen::height() / 2.f + p.y * ppu, -p.z};
+    Vec2 mid = c.pixelRect().center();
+    return {ppu, 0, 0, -ppu, mid.x - p.x * ppu, mid.y + p.y * ppu, -p.z};
 }
 Vec3 CameraPosition(const Camera& c) { return c.transform()->position(); }
 
@@ -271,20 +272,23 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const { return worldToScreen().Apply(worl
 void Canvas::RefreshRoot() {
     auto* rt = rectTransform();
     if (!rt || !isRootCanvas()) return;
+    // A camera canvas spans its camera's part of the screen, an overlay the whole screen.
+    const bool onCamera = mode_ == RenderMode::ScreenSpaceCamera && camera_;
+    const Rect area = onCamera ? camera_->pixelRect()
+                               : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        scaleFactor_ = scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    Vec2 size{w / scaleFactor_, h / scaleFactor_};
+        scaleFactor_ = scaler->ScaleFactorFor(area.width, area.height);
+    Vec2 size{area.width / scaleFactor_, area.height / scaleFactor_};
     if (!(rt->anchorMin() == Vec2{0, 0}) || !(rt->anchorMax() == Vec2{0, 0})) rt->SetAnchors({0, 0}, {0, 0});
     if (!(rt->pivot() == Vec2{0.5f, 0.5f})) rt->SetPivot({0.5f, 0.5f});
     if (!(rt->sizeDelta() == size)) rt->SetSizeDelta(size);
-    // The root spans the screen: the overlay's world is screen pixels (y up); a camera canvas spans the
-    // camera's view at the plane distance, in world units.
-    Vec3 pos{w / 2, h / 2, 0};
+    // The overlay's world is screen pixels (y up); a camera canvas lies at the plane distance, in world units.
+    Vec3 pos{area.width / 2, area.height / 2, 0};
     float unit = scaleFactor_;
-    if (mode_ == RenderMode::ScreenSpaceCamera && camera_) {
+    if (onCamera) {
         Affine toWorld = CameraWorldToScreen(*camera_).Inverse();
-        pos = toWorld.Apply({w / 2, h / 2, 0});
+        const Vec2 mid = area.center();
+        pos = toWorld.Apply({mid.x, mid.y, 0});
         pos.z = CameraPosition(*camera_).z + planeDistance_;
         unit = scaleFactor_ * std::fabs(toWorld.a);
     }

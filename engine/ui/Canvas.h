@@ -68,6 +68,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A camera canvas follows its camera's view, which adapters change during the frame's updates.
+    void LateUpdate() override { RefreshRoot(); }
 
 private:
     void UpdatePass();

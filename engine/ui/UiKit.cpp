@@ -29,21 +29,45 @@ RectTransform* Centered(const std::string& name, Transform* parent, float x, flo
     return rt;
 }
 
-Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrder) {
+namespace {
+Canvas* ReferenceCanvas(const std::string& name, Transform* parent) {
     auto* go = GameObject::CreateWith<RectTransform>(name, parent);
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
-    canvas->SetSortingOrder(sortingOrder);
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({720, 1280});
     scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     return canvas;
 }
+}  // namespace
+
+Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrder) {
+    Canvas* canvas = ReferenceCanvas(name, parent);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    canvas->SetSortingOrder(sortingOrder);
+    return canvas;
+}
+
+Canvas* CameraCanvas(const std::string& name, Camera* camera) {
+    Canvas* canvas = ReferenceCanvas(name, nullptr);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(10);
+    return canvas;
+}
 
 RectTransform* Fill(const std::string& name, Transform* parent) {
     auto* rt = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
     rt->StretchToParent();
+    return rt;
+}
+
+RectTransform* ReferenceColumn(const std::string& name, Transform* parent) {
+    auto* rt = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
+    rt->SetAnchors({0.5f, 0}, {0.5f, 1});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({720, 0});
+    rt->SetAnchoredPosition({0, 0});
     return rt;
 }
 

@@ -18,12 +18,17 @@ namespace engine::ui::kit {
 // A screen overlay canvas on the 720 x 1280 reference, drawn over everything of a lower sorting order;
 // the whole reference stays visible on a screen of any shape (a tall phone, a tablet, a landscape window).
 Canvas* OverlayCanvas(const std::string& name, Transform* parent, int sortingOrder);
+// The same on the reference, drawn by `camera` over its world and spanning the camera's view.
+Canvas* CameraCanvas(const std::string& name, Camera* camera);
 // A rect whose top-left corner lies (x, y) canvas units from its parent's top-left corner.
 RectTransform* Box(const std::string& name, Transform* parent, float x, float y, float w, float h);
 // A rect centred on its parent's centre, offset by (x, y) (y up).
 RectTransform* Centered(const std::string& name, Transform* parent, float x, float y, float w, float h);
 // A rect stretched over its parent.
 RectTransform* Fill(const std::string& name, Transform* parent);
+// The reference's 720 wide column, centred on its parent and as tall as it: what is laid out for the
+// reference's width keeps its place on a wider screen (a tablet, a landscape window).
+RectTransform* ReferenceColumn(const std::string& name, Transform* parent);
 // A rounded rectangle of that pixel size and colour, made once.
 SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha = 1);
 Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha = 1);

@@ -19,12 +19,14 @@ void ApplyScreenSleep() {
 
 double WindowRunner::FrameInterval() { return 1.0 / Application::targetFrameRate(); }
 
-void WindowRunner::Run(int frames) {
+void WindowRunner::Run(int frames, bool fixedStep) {
     Input::Install();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextDeadline = static_cast<double>(last) / freq;
-    float delta = static_cast<float>(FrameInterval());  // the first frame pretends one interval passed
+    constexpr float kFixedStep = 1.f / 60;
+    // The first frame pretends one interval passed.
+    float delta = fixedStep ? kFixedStep : static_cast<float>(FrameInterval());
     for (int i = 0; (frames < 0 || i < frames) && !Loop::quitRequested(); ++i) {
         Loop::Frame(delta);
         ApplyScreenSleep();
@@ -36,7 +38,7 @@ void WindowRunner::Run(int frames) {
         if (nextDeadline < clock - interval) nextDeadline = clock;
         if (double wait = nextDeadline - clock; wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
         Uint64 now = SDL_GetPerformanceCounter();
-        delta = ClampDelta(static_cast<double>(now - last) / freq);
+        delta = fixedStep ? kFixedStep : ClampDelta(static_cast<double>(now - last) / freq);
         last = now;
     }
     // Out of frames, or a quit asked between frames: the quit broadcast runs now unless a frame ran it

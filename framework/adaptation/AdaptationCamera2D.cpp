@@ -10,14 +10,18 @@ void AdaptationCamera2D::OnScreenResize() {
     if (!_camera) _camera = gameObject()->GetComponent<engine::Camera>();
     engine::Camera* cam = _camera.get();
     AdaptationManager* m = AdaptationManager::Instance();
-    if (!cam || !m || m->actualRatio <= 0) return;
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const engine::Rect safe = engine::Screen::safeArea();
+    if (!cam || !m || w <= 0 || h <= 0 || safe.width <= 0 || safe.height <= 0) return;
+    cam->SetRect({safe.x / w, safe.y / h, safe.width / w, safe.height / h});
+    // The safe area's shape decides; with no insets it is the screen's, actualRatio.
+    const float ratio = safe.width / safe.height;
     float size;
     if (!m->wideMode) {
         // Narrower than the reference: the full width decides; wider: the full height.
-        size = m->actualRatio < m->defaultRatio ? width / m->actualRatio * 0.5f
-                                                 : width * (m->actualRatio / m->defaultRatio) / m->actualRatio * 0.5f;
+        size = ratio < m->defaultRatio ? width / ratio * 0.5f : width * (ratio / m->defaultRatio) / ratio * 0.5f;
     } else {
-        float r = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
+        float r = 1 / ratio;
         size = m->defaultRatio > r ? height * 0.5f : height * (r / m->defaultRatio) * 0.5f;
     }
     cam->SetOrthographicSize(size);

@@ -1,5 +1,6 @@
 #pragma once
-// Sets a 2D camera's orthographic size so that the width x height world units stay visible.
+// Sets a 2D camera's orthographic size so that the width x height world units stay visible inside the
+// screen's safe area, the camera's view placed on that area.
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "framework/adaptation/AdaptationBase.h"

@@ -25,8 +25,9 @@ void AdaptationManager::Update() {
     if (resizeType != ResizeType::OnScreenChange) return;
     engine::Vec2 now{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     engine::Vec2 d = now - screenSize;
-    if (d.x * d.x + d.y * d.y < 1e-10f) return;
+    if (d.x * d.x + d.y * d.y < 1e-10f && engine::Screen::safeArea() == safeArea) return;
     screenSize = now;
+    safeArea = engine::Screen::safeArea();
     Refresh();
 }
 

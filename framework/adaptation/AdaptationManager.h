@@ -1,5 +1,5 @@
 #pragma once
-// Watches the screen size and tells the registered adapters (canvases, cameras) when it changes.
+// Watches the screen size and safe area and tells the registered adapters (canvases, cameras) when it changes.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/singletons/SceneSingleton.h"
@@ -17,6 +17,7 @@ public:
     float actualRatio = 720.f / 1280.f;
     bool wideMode = false;
     engine::Vec2 screenSize;  // last size seen; (0, 0) so the first frame always refreshes
+    engine::Rect safeArea;    // last safe area seen: a banner or a notch re-lays the screen as a resize does
     engine::Event<> onScreenResize;
 
     // Re-measures the screen and notifies the adapters.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 namespace TamoFramework {
 
 class TextTable {
@@ -19,5 +21,17 @@ public:
 
 // Shorthand for TextTable::Get.
 inline const std::string& Term(std::string_view term) { return TextTable::Get(term); }
+
+// A term whose text holds {} places for the arguments. A text whose places do not fit them shows as it is,
+// so a slip in a translation never takes a screen down.
+template <typename... Args>
+std::string TermF(std::string_view term, const Args&... args) {
+    const std::string& text = TextTable::Get(term);
+    try {
+        return fmt::format(fmt::runtime(text), args...);
+    } catch (const fmt::format_error&) {
+        return text;
+    }
+}
 
 }  // namespace TamoFramework

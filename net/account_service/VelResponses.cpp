@@ -5,12 +5,15 @@
 #include "base/JsonReader.h"
 #include "engine/core/Reset.h"
 #include "framework/popup/GameTips.h"
+#include "framework/text/TextTable.h"
 #include "net/account_service/VelDataManager.h"
 #include "net/account_service/VelHttpRequest.h"
 #include "net/account_service/VelHttpResponseEvent.h"
 #include "net/account_service/VelServerManager.h"
 
 namespace MainProject {
+
+using TamoFramework::Term;
 
 namespace {
 using E = VelHttpResponseEvent;
@@ -118,7 +121,7 @@ void WithdrawResponse::OnSuccess(const Json& data) {
     r.Field(d, "totalpay", totalPay, "");
     if (!r.ok()) return Reject(name(), r, data);
     VelHttpResponse::OnSuccess(data);
-    TamoFramework::GameTips::Instance()->PopTips("提现成功!");
+    TamoFramework::GameTips::Instance()->PopTips(Term("WithdrawDone"));
     user.totalCash = totalCash;
     user.totalPay = totalPay;
     E::onWithdrawSuccess();
@@ -132,10 +135,10 @@ void WithdrawResponse::OnFailed(const std::string& errMsg) {
 
 std::string WithdrawResponse::FailureText(const std::string& errMsg) {
     static const std::map<std::string, std::string> texts = {
-        {"-1", "超过该门槛提现次数上限!"}, {"-2", "累计登录天数不够!"}, {"-3", "观看视频次数不够!"},
-        {"-4", "游戏等级不够!"},           {"-5", "余额不足!"},         {"-6", "超过该门槛提现总金额上限!"}};
+        {"-1", "WithdrawTooOften"}, {"-2", "WithdrawLoginDays"}, {"-3", "WithdrawVideos"},
+        {"-4", "WithdrawLevel"},    {"-5", "WithdrawBalance"},   {"-6", "WithdrawTotal"}};
     auto it = texts.find(errMsg);
-    return it == texts.end() ? errMsg : it->second;
+    return it == texts.end() ? errMsg : Term(it->second);
 }
 
 void WithdrawConfigResponse::OnSuccess(const Json& data) {

@@ -1,7 +1,10 @@
 #include "service/server/HttpServer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -10,7 +13,9 @@
 
 #include "service/AccountService.h"
 #include "service/GameService.h"
+#include "service/ServiceState.h"
 #include "service/server/AvatarServer.h"
+#include "service/server/CappedServer.h"
 #include "service/server/RateLimiter.h"
 #include "service/server/TokenStore.h"
 
@@ -22,73 +27,114 @@ std::int64_t SteadyMillis() {
         .count();
 }
 
-void Reply(httplib::Response& res, int httpStatus, const nlohmann::json& body) {
-    res.status = httpStatus;
-    res.set_content(body.dump(), "application/json");
+HttpReply Reply(int httpStatus, const nlohmann::json& body) {
+    return {httpStatus, body.dump()};
 }
 
-void Refuse(httplib::Response& res, int httpStatus, const std::string& msg) {
-    Reply(res, httpStatus, {{"status", httpStatus}, {"msg", msg}});
+HttpReply Refusal(int httpStatus, const std::string& msg) {
+    return Reply(httpStatus, {{"status", httpStatus}, {"msg", msg}});
 }
 
-// The body as a JSON object, or nothing (the 400 is then written).
-std::optional<nlohmann::json> ObjectBody(const httplib::Request& req, httplib::Response& res) {
+// The body as a JSON object, or nothing.
+std::optional<nlohmann::json> ObjectBody(const HttpRequest& req) {
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_object()) return body;
-    Refuse(res, 400, "the body must be a JSON object");
     return std::nullopt;
 }
 
-std::string BearerToken(const httplib::Request& req) {
+std::string BearerToken(const HttpRequest& req) {
     static constexpr std::string_view kScheme = "Bearer ";
-    const std::string header = req.get_header_value("Authorization");
+    const std::string header = req.Header("Authorization");
     return header.starts_with(kScheme) ? header.substr(kScheme.size()) : "";
 }
+
+// "/api/<letters>": the letters.
+std::string_view ApiMethod(std::string_view path) {
+    static constexpr std::string_view kPrefix = "/api/";
+    if (!path.starts_with(kPrefix) || path.size() == kPrefix.size()) return {};
+    const std::string_view method = path.substr(kPrefix.size());
+    const bool letters = std::all_of(method.begin(), method.end(),
+                                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    return letters ? method : std::string_view{};
+}
+
+const HttpReply kNotAnObject = Refusal(400, "the body must be a JSON object");
 }  // namespace
 
-struct HttpServer::Impl {
-    Impl(GameService& s, HttpLimits l, std::function<void(const std::string&)> logLine)
-        : service(s), log(std::move(logLine)), limiter(l.requestsPerSecond, l.requestBurst) {}
+std::string HttpRequest::Header(std::string_view name) const {
+    const auto same = [&](const std::string& key) {
+        return std::equal(key.begin(), key.end(), name.begin(), name.end(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    };
+    for (const auto& [key, value] : headers)
+        if (same(key)) return value;
+    return "";
+}
 
-    void Login(const httplib::Request& req, httplib::Response& res) {
-        if (!limiter.Take("address " + req.remote_addr, SteadyMillis())) return Refuse(res, 429, "too many requests");
-        auto body = ObjectBody(req, res);
-        if (!body) return;
+struct HttpRoutes::Impl {
+    Impl(GameService& s, HttpLimits l) : service(s), limits(l), limiter(l.requestsPerSecond, l.requestBurst) {}
+
+    HttpReply Login(const HttpRequest& req) {
+        if (!limiter.Take("address " + req.remoteAddr, SteadyMillis())) return Refusal(429, "too many requests");
+        auto body = ObjectBody(req);
+        if (!body) return kNotAnObject;
         const auto device = body->find("deviceId");
         if (device == body->end() || !device->is_string() || device->get_ref<const std::string&>().empty())
-            return Refuse(res, 400, "deviceId must be a text");
+            return Refusal(400, "deviceId must be a text");
         const std::string uid = service.Login(device->get<std::string>());
-        if (uid.empty()) return Refuse(res, 503, "the service is unavailable, try again later");
+        if (uid.empty()) return Refusal(503, "the service is unavailable, try again later");
         const std::string token = tokens.Issue(uid);
-        if (token.empty()) return Refuse(res, 503, "the service is unavailable, try again later");
-        Reply(res, 200, {{"status", 0}, {"msg", ""}, {"data", {{"token", token}, {"uid", uid}}}});
+        if (token.empty()) return Refusal(503, "the service is unavailable, try again later");
+        return Reply(200, {{"status", 0}, {"msg", ""}, {"data", {{"token", token}, {"uid", uid}}}});
     }
 
-    void Call(const httplib::Request& req, httplib::Response& res) {
+    HttpReply Call(const HttpRequest& req, std::string_view method) {
         const auto uid = tokens.Find(BearerToken(req));
-        if (!uid) return Refuse(res, 401, "log in first");
-        if (!limiter.Take("player " + *uid, SteadyMillis())) return Refuse(res, 429, "too many requests");
-        auto args = ObjectBody(req, res);
-        if (!args) return;
-        const Answer answer = service.Handle(*uid, req.matches[1], *args, req.get_header_value("Idempotency-Key"));
-        Reply(res, answer.status == status::kUnknown ? 404 : 200,
-              {{"status", answer.status}, {"msg", answer.msg}, {"data", answer.data}});
+        if (!uid) return Refusal(401, "log in first");
+        if (!limiter.Take("player " + *uid, SteadyMillis())) return Refusal(429, "too many requests");
+        auto args = ObjectBody(req);
+        if (!args) return kNotAnObject;
+        const Answer answer = service.Handle(*uid, std::string(method), *args, req.Header("Idempotency-Key"));
+        return Reply(answer.status == status::kUnknown ? 404 : 200,
+                     {{"status", answer.status}, {"msg", answer.msg}, {"data", answer.data}});
     }
 
     // The account service's identity travels in the envelope, so its requests are limited per address.
-    void Account(const httplib::Request& req, httplib::Response& res) {
-        if (!limiter.Take("account " + req.remote_addr, SteadyMillis())) return Refuse(res, 429, "too many requests");
-        auto envelope = ObjectBody(req, res);
-        if (!envelope) return;
-        Reply(res, 200, accounts.Handle(*envelope));
+    HttpReply Account(const HttpRequest& req) {
+        if (!limiter.Take("account " + req.remoteAddr, SteadyMillis())) return Refusal(429, "too many requests");
+        auto envelope = ObjectBody(req);
+        if (!envelope) return kNotAnObject;
+        return Reply(200, accounts.Handle(*envelope));
     }
 
     GameService& service;
+    HttpLimits limits;
     AccountService accounts{service};
-    std::function<void(const std::string&)> log;
-    TokenStore tokens;
+    TokenStore tokens{service.state().store.get()};
     RateLimiter limiter;
-    httplib::Server server;
+};
+
+HttpRoutes::HttpRoutes(GameService& service, HttpLimits limits) : impl_(std::make_unique<Impl>(service, limits)) {}
+HttpRoutes::~HttpRoutes() = default;
+
+HttpReply HttpRoutes::Handle(const HttpRequest& req) {
+    if (req.body.size() > impl_->limits.maxBodyBytes) return Refusal(413, "body too large");
+    if (req.method == "POST") {
+        if (req.path == "/api/login") return impl_->Login(req);
+        if (req.path == "/account") return impl_->Account(req);
+        if (const auto method = ApiMethod(req.path); !method.empty()) return impl_->Call(req, method);
+    }
+    return Refusal(404, "no such request");
+}
+
+struct HttpServer::Impl {
+    Impl(GameService& s, HttpLimits l, std::function<void(const std::string&)> logLine)
+        : routes(s, l), log(std::move(logLine)), server(l.maxConnectionsPerAddress) {}
+
+    HttpRoutes routes;
+    std::function<void(const std::string&)> log;
+    CappedServer server;
     std::atomic<bool> serving{false}, stopping{false};
 };
 
@@ -101,18 +147,24 @@ HttpServer::HttpServer(GameService& service, HttpLimits limits, std::function<vo
     s.set_keep_alive_timeout(limits.keepAliveTimeoutSec);
     s.set_keep_alive_max_count(limits.keepAliveMaxRequests);
     s.set_tcp_nodelay(true);  // an answer's head and body go out as separate writes
+    s.new_task_queue = [n = limits.workerThreads] { return new httplib::ThreadPool(n); };
     AddAvatarRoute(s);
-    s.Post("/api/login", [this](const httplib::Request& req, httplib::Response& res) { impl_->Login(req, res); });
-    s.Post("/account", [this](const httplib::Request& req, httplib::Response& res) { impl_->Account(req, res); });
-    s.Post(R"(/api/([A-Za-z]+))",
-           [this](const httplib::Request& req, httplib::Response& res) { impl_->Call(req, res); });
+    s.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        HttpRequest in{req.method, req.path, req.remote_addr, {req.headers.begin(), req.headers.end()}, req.body};
+        const HttpReply out = impl_->routes.Handle(in);
+        res.status = out.status;
+        res.set_content(out.body, "application/json");
+    });
     // Statuses the library sets by itself (404 of an unrouted path, 413 of a long body) get the same form.
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
-        Refuse(res, res.status, res.status == 404 ? "no such request" : res.status == 413 ? "body too large" : "bad request");
+        const int code = res.status;
+        res.set_content(Refusal(code, code == 404 ? "no such request" : code == 413 ? "body too large" : "bad request").body,
+                        "application/json");
     });
     s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Refuse(res, 500, "internal error");
+        res.status = 500;
+        res.set_content(Refusal(500, "internal error").body, "application/json");
     });
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         impl_->log(fmt::format("http: {} {} {} {} {}B", req.remote_addr, req.method, req.path, res.status, res.body.size()));

@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace service {
 
@@ -20,6 +23,39 @@ struct HttpLimits {
     std::size_t keepAliveMaxRequests = 1000;
     double requestsPerSecond = 20;  // per token (and logins per address); 429 when spent
     double requestBurst = 40;
+    // A request must arrive whole within the read timeout; an address's connections beyond the cap are
+    // closed unanswered. The cap stays below the workers, so one client cannot hold them all.
+    std::size_t workerThreads = 64;
+    std::size_t maxConnectionsPerAddress = 32;
+};
+
+// One request as it came off the wire.
+struct HttpRequest {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    std::string method, path, remoteAddr;
+    Headers headers;
+    std::string body;
+    // The first header of that name, its case ignored; empty when there is none.
+    std::string Header(std::string_view name) const;
+};
+struct HttpReply {
+    int status = 200;
+    std::string body;  // JSON
+};
+
+// The server's POST routes without its sockets, so that they can be driven in-process. Safe from any thread.
+class HttpRoutes {
+public:
+    HttpRoutes(GameService& service, HttpLimits limits);
+    ~HttpRoutes();
+    HttpRoutes(const HttpRoutes&) = delete;
+    HttpRoutes& operator=(const HttpRoutes&) = delete;
+
+    HttpReply Handle(const HttpRequest& request);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 class HttpServer {

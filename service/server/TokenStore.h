@@ -1,27 +1,25 @@
 #pragma once
-// Bearer tokens of logged-in players. Only a token's SHA-256 is kept, so a dump of the process memory or a
-// log line never yields a usable token; a player's new login replaces the previous token.
-#include <mutex>
+// Bearer tokens of logged-in players: sessions of the store (Sessions.h) that last until the player's next
+// login, so any service process on the same database accepts them.
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace service {
 
+class Store;
+
 class TokenStore {
 public:
-    // A fresh token for the player (64 hex digits from 32 random bytes), or empty when no randomness was had.
+    // Without a store no token is issued or found.
+    explicit TokenStore(Store* store) : store_(store) {}
+
+    // A fresh token for the player, or empty when none could be made.
     std::string Issue(const std::string& uid);
     // The player holding the token, or nothing when the token is unknown or was replaced.
     std::optional<std::string> Find(const std::string& token) const;
 
-    // Lower-case hex of the SHA-256 of `text`; also the rate limiter's key for a token.
-    static std::string Digest(const std::string& text);
-
 private:
-    mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::string> uidByDigest_;
-    std::unordered_map<std::string, std::string> digestByUid_;
+    Store* store_;
 };
 
 }  // namespace service

@@ -1,4 +1,5 @@
 // Scripts drive the real game through the pointer path, as the headless automation does.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -17,23 +19,36 @@
 #include "app/Registry.h"
 #include "app/Scenes.h"
 #include "host/SimHost.h"
+#include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
 #include "engine/input/Input.h"
 #include "engine/store/DataDir.h"
 #include "engine/render/Sprites.h"
+#include "framework/ui/FocusNavigator.h"
 #include "engine/store/SaveFile.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/Block.h"
 #include "game/GameManager.h"
 #include "game/UserGameDataManager.h"
+#include "leaderboards/MyWeeklyRewardPanel.h"
+#include "leaderboards/RankItem.h"
 #include "net/account_service/VelDataManager.h"
+#include "net/account_service/VelResponses.h"
 #include "net/game_service/CpRequestLog.h"
 #include "net/game_service/CpDataManager.h"
 #include "screens/GameUIManager.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformHelper.h"
 #include "platform/PlatformManager.h"
+#include "rewards/RedPackManager.h"
+#include "rewards/RedPacketRecord.h"
+#include "rewards/RedPacketRule.h"
+#include "screens/ResultFigures.h"
+#include "screens/RevivalBorderUI.h"
 #include "service/GameService.h"
 
 namespace {
@@ -50,6 +65,7 @@ protected:
         engine::Random::Seed(3);
         RegisterAll();
         RegisterScenes();
+        TamoFramework::TextTable::SetLanguage(Language());
         if (WithHost()) InstallSimHost(dir_.string(), RedVersion());
         if (!NewPlayer()) {
             game::UserGameData& user = game::UserGameDataManager::Instance()->data;
@@ -63,6 +79,7 @@ protected:
     virtual std::optional<bool> RedVersion() const { return std::nullopt; }
     // Most scripts play past the tutorial.
     virtual bool NewPlayer() const { return false; }
+    virtual std::string Language() const { return "zh"; }
     void TearDown() override {
         engine::ResetWorld();
         engine::DataDir::Set({});  // back to the test run's scratch place
@@ -397,7 +414,7 @@ TEST_F(Script, ToastsAreListedOnceByTheNextDump) {
     engine::SceneManager::RunScene(LaunchScene(kGameScene));
     auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0]["toasts"], json::array({game::GameManager::kSavesOffText}));
+    EXPECT_EQ(out[0]["toasts"], json::array({"存档不可用，本局不会保存"}));
     EXPECT_EQ(out[1]["toasts"], json::array());
 }
 
@@ -459,6 +476,68 @@ TEST_F(MenuScript, BindingGoesThroughTheHostsLoginPageAndStartOpensTheGame) {
     EXPECT_EQ(out[2]["host"]["overlay"], nullptr);
     EXPECT_EQ(out[3]["scene"], kGameScene);
     EXPECT_EQ(out[3]["gameProcess"], "Gameing");
+}
+
+// The keyboard alone: the menu's start, the HUD's settings, the settings' own switch, then Escape closes
+// the settings and only the next one is the back key. The focus is walked to each button in process
+// (the screens' layouts decide how many Tabs that takes), the rest is a script.
+class KeysScript : public HostScript {
+protected:
+    void SetUp() override {
+        TamoFramework::FocusNavigator::Install();  // as the program does at start
+        HostScript::SetUp();
+    }
+    int FirstScene() const override { return kMenuScene; }
+    static void Key(engine::KeyCode key) {
+        engine::Input::InjectKeyTap(key);
+        for (int i = 0; i < 2; ++i) engine::Loop::Frame(1.f / 60);
+    }
+    static bool TabTo(const std::string& name) {
+        for (int i = 0; i < 16; ++i) {
+            Key(engine::KeyCode::Tab);
+            if (engine::GameObject* go = TamoFramework::FocusNavigator::focused(); go && go->name() == name) return true;
+        }
+        return false;
+    }
+    static json Types(const json& popups) {
+        json types = json::array();
+        for (const json& p : popups) types.push_back(p["type"]);
+        return types;
+    }
+};
+
+TEST_F(KeysScript, AWalkFromTheMenuThroughTheGameToTheSettingsAndBack) {
+    for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+    ASSERT_TRUE(TabTo("btnStart"));
+    Key(engine::KeyCode::Return);
+    for (int i = 0; i < 150 && engine::SceneManager::GetActiveScene().buildIndex != kGameScene; ++i)
+        engine::Loop::Frame(1.f / 60);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, kGameScene);
+    // The menu has put up the host's banner strip, which covers the bottom of the HUD and its settings
+    // button for the pointer and so for the keys: the walk goes on without it.
+    InstalledSimHost()->overlays().SetBanner(false);
+    engine::Loop::Frame(1.f / 60);
+    ASSERT_TRUE(TabTo("btnSetting"));
+
+    auto out = Run({{{"do", "key"}, {"key", "enter"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "dump"}},
+                    {{"do", "key"}, {"key", "space"}},  // the focused music switch
+                    {{"do", "dump"}},
+                    {{"do", "key"}, {"key", "escape"}},
+                    {{"do", "frames"}, {"n", 40}},
+                    {{"do", "dump"}},
+                    {{"do", "host"}, {"ad", "close"}},  // the day's first close of the settings shows an interstitial
+                    {{"do", "key"}, {"key", "escape"}},
+                    {{"do", "frames"}, {"n", 5}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 4u) << out.front().dump();
+    EXPECT_EQ(Types(out[0]["popups"]), json::array({"SettingBorderUI"}));
+    EXPECT_EQ(out[0]["keys"]["focus"], "btnMusic");  // a popup opened by keys starts on its first choice
+    EXPECT_NE(out[1]["popups"][0]["texts"], out[0]["popups"][0]["texts"]) << "the switch turned";
+    EXPECT_EQ(Types(out[2]["popups"]), json::array());
+    EXPECT_EQ(out[2]["scene"], kGameScene);
+    EXPECT_EQ(Types(out[3]["popups"]), json::array({"ExitGameBoard"}));
 }
 
 // Through the settings with the real service: the profile changes only once the service has removed the
@@ -668,12 +747,177 @@ TEST_F(Script, AReadOnlyDataDirectoryIsToldOnce) {
             RegisterScenes();
             engine::SceneManager::RunScene(LaunchScene(kGameScene));
             auto out = Run({{{"do", "frames"}, {"n", 3}}, {{"do", "dump"}}, {{"do", "dump"}}});
-            bool once = out.size() == 2 && out[0]["toasts"] == json::array({game::GameManager::kReadOnlyText}) &&
+            bool once = out.size() == 2 && out[0]["toasts"] == json::array({"存档目录只读，本局进度不会保存"}) &&
                         out[1]["toasts"] == json::array();
             std::_Exit(once ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
 }
+
+
+// Off a device (the boards are the sample resource's), in the language of the test: the HUD, the boards'
+// rules over the board, the board, the result; then the revival offer and the withdrawal rules, opened
+// directly (the offer needs the reward edition's host).
+class ScreensScript : public Script {
+protected:
+    enum Stop { Hud, Rules, Board, Result, Revival, WithdrawRules, kStops };
+    std::vector<json> ThroughTheGame() {
+        // No host answers the game configuration here; it is taken to offer the online packet.
+        game::CpDataManager::Instance()->onceGameData.isShowOnlineRed = true;
+        const json dump = {{"do", "dump"}};
+        auto lines = LastPut();
+        lines.insert(lines.begin() + 1, {dump, {{"do", "tap"}, {"name", "rankBtn"}}, {{"do", "frames"}, {"n", 4}}, dump,
+                                         {{"do", "tap"}, {"name", "btnOk"}}, {{"do", "frames"}, {"n", 30}}, dump,
+                                         {{"do", "tap"}, {"name", "btnClose"}}, {{"do", "frames"}, {"n", 30}},
+                                         {{"do", "set"}, {"save", json{{"curScore", 4999}}}}});
+        lines.insert(lines.end(), {{{"do", "wait"}, {"s", 5}}, dump});
+        std::vector<json> stops = Run(lines);
+        engine::Loop::Reset();  // the script ended in the app's quit; this game goes on after it
+        for (auto show : {+[] { TamoFramework::PopupManager::Instance()->Show<game::RevivalBorderUI>(); },
+                          +[] { TamoFramework::PopupManager::Instance()->Show<game::RedPacketRule>(); }}) {
+            show();
+            for (int i = 0; i < 300; ++i) engine::Loop::Frame(1.f / 60);
+            stops.push_back(json::parse(DumpState().dump()));
+        }
+        return stops;
+    }
+    // The texts of the popup of that type in a dump.
+    static json Texts(const json& dump, const char* type) {
+        for (const json& popup : dump.at("popups"))
+            if (popup.at("type") == type) return popup.at("texts");
+        return nullptr;
+    }
+};
+
+class InEnglish : public ScreensScript {
+protected:
+    std::string Language() const override { return "en"; }
+};
+
+TEST_F(InEnglish, TheHudThePopupsAndTheBoardsRead) {
+    const auto out = ThroughTheGame();
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(kStops)) << out.back();
+    const json& hud = out[Hud]["hud"]["texts"];
+    for (const char* text : {"Best", "Rank", "Bonus", "Settings", "Refresh", "Daily"})
+        EXPECT_NE(std::find(hud.begin(), hud.end(), text), hud.end()) << text << " in " << hud;
+    const json rules = Texts(out[Rules], "RankExplainBorder");
+    ASSERT_TRUE(rules.is_array()) << out[Rules]["popups"];
+    EXPECT_EQ(json(std::vector<json>(rules.begin(), rules.begin() + 4)), json({"How it works", "Rules", "Rewards", "Last week"}));
+    EXPECT_EQ(rules.back(), "Got it");
+    // The player has last week's reward to claim; the rows' names are the service's, shown as they came.
+    const json board = Texts(out[Board], "RankPanel");
+    for (const char* text : {"Leaderboard", "Weekly", "Best score", "Cash-outs", "No. 18", "¥3.5", "Claim ends in",
+                             "Rules", "Log", "Get reward", "W"})
+        EXPECT_NE(std::find(board.begin(), board.end(), text), board.end()) << text << " in " << board;
+    EXPECT_EQ(Texts(out[Result], "PassBorderUI"),
+              json({"Game over", "Your score", "5000", "Best", "5000", "New!", "Week best", "5000", "New!",
+                    "You set a new record!", "Ranking", "Cash-out progress", "0%", "Claim cash", "Play again"}));
+    const json revival = Texts(out[Revival], "RevivalBorderUI");
+    ASSERT_TRUE(revival.is_array()) << out[Revival]["popups"];
+    EXPECT_EQ(revival.front(), "Keep going");
+    EXPECT_EQ(revival[1], "Watch a video to revive and go on with a new set of blocks");
+    EXPECT_EQ(revival.back(), "No thanks");
+    const json withdrawRules = Texts(out[WithdrawRules], "RedPacketRule");
+    ASSERT_TRUE(withdrawRules.is_array()) << out[WithdrawRules]["popups"];
+    EXPECT_EQ(withdrawRules.front(), "Cash-out rules");
+    EXPECT_EQ(withdrawRules.back(), "Close");
+}
+
+// Every term looked up on the way is in the table in the test's language: a missing term, or one missing
+// that language, is logged, and the log fails the test.
+template <class Base>
+class EveryTerm : public Base, public testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return this->GetParam(); }
+    void SetUp() override {
+        engine::LogSink::SetCaptor([this](std::string_view line) {
+            if (line.starts_with("TextTable")) logged.emplace_back(line);
+        });
+        Base::SetUp();
+    }
+    void TearDown() override {
+        engine::LogSink::SetCaptor({});
+        Base::TearDown();
+    }
+    std::vector<std::string> logged;
+};
+
+// Every template built, the texts made outside any screen, the screens of a game and the menu.
+class EveryScreensTerm : public EveryTerm<ScreensScript> {};
+
+TEST_P(EveryScreensTerm, IsInTheTable) {
+    for (int status = 0; status < 7; ++status) game::RecordStatusText(status);
+    for (const char* code : {"-1", "-2", "-3", "-4", "-5", "-6"}) MainProject::WithdrawResponse::FailureText(code);
+    game::RankText(0);
+    game::BandRewardText(0);
+    game::RankPercentText(100);
+    game::RedPackManager::Instance()->GetLimitString({"1", 30, 0, 0, 0});
+    for (const json& stop : ThroughTheGame()) EXPECT_FALSE(stop.contains("error")) << stop;  // each stop reached
+    engine::Loop::Reset();
+    // The menu: the start refused before the agreement, then both bindings.
+    const auto tap = [](const char* name) { return json{{"do", "tap"}, {"name", name}}; };
+    for (const json& failed : Run({{{"do", "scene"}, {"index", kMenuScene}}, {{"do", "frames"}, {"n", 3}}, tap("btnStart"),
+                                   tap("privacyToggle"), tap("btnWeiXinLogin"), tap("btnAlipayLogin"),
+                                   {{"do", "frames"}, {"n", 3}}}))
+        ADD_FAILURE() << failed;
+    // Last, as their copies stay up.
+    auto* res = TamoFramework::ResManager::Instance();
+    for (const std::string& name : res->TemplateNames()) ASSERT_NE(res->CreateEntity(name, nullptr), nullptr) << name;
+    EXPECT_THAT(logged, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryScreensTerm, testing::Values("zh", "en"));
+
+// The simulated host's pages, each drawn: its own pages, both login pages, the ads and the withdraw page
+// through a withdrawal.
+class EveryHostTerm : public EveryTerm<HostScript> {};
+
+TEST_P(EveryHostTerm, IsInTheTable) {
+    Started();
+    host::SimHost& sim = *InstalledSimHost();
+    host::Overlays& overlays = sim.overlays();
+    const auto frames = [] {
+        for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
+    };
+    // Whatever the game itself opened on the host meanwhile is let go first.
+    const auto nothingUp = [&] {
+        for (int i = 0; i < 100 && overlays.current(); ++i) {
+            overlays.ClosePage() || overlays.AnswerLogin(false) || overlays.FinishAd(host::Overlays::AdEnd::Close);
+            frames();
+        }
+    };
+    for (const char* page : {"showUserAgreement", "showPrivacyPolicy", "goGM", "goComment", "goGameCenter", "goSignIn"}) {
+        sim.CallStatic("x.PlatformHelper", page, {});
+        frames();
+        EXPECT_TRUE(overlays.ClosePage()) << page;
+    }
+    for (int loginType : {1, 2}) {
+        sim.CallStatic("x.PlatformHelper", "login", {loginType});
+        frames();
+        EXPECT_TRUE(overlays.AnswerLogin(false)) << loginType;
+    }
+    nothingUp();
+    sim.CallStatic("x.PlatformHelper", "goWithdraw", {std::string()});
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (overlays.Describe()["overlay"]["choices"].empty() && std::chrono::steady_clock::now() < limit) frames();
+    ASSERT_FALSE(overlays.Describe()["overlay"]["choices"].empty()) << overlays.Describe();
+    overlays.ChooseTier(overlays.Describe()["overlay"]["choices"][0]);
+    frames();
+    EXPECT_TRUE(sim.ConfirmWithdraw());
+    while (overlays.Describe()["overlay"]["result"] == "" && std::chrono::steady_clock::now() < limit) frames();
+    frames();
+    EXPECT_TRUE(overlays.ClosePage());
+    for (const char* ad : {"showVideo", "showInterstitial", "showSplash"}) {
+        sim.CallStatic("x.AdManager", ad, {});
+        frames();
+        overlays.FinishAd(host::Overlays::AdEnd::Close);
+    }
+    sim.CallStatic("x.AdManager", "showBanner", {});
+    frames();
+    EXPECT_THAT(logged, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryHostTerm, testing::Values("zh", "en"));
 
 }  // namespace

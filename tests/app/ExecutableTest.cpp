@@ -1,6 +1,7 @@
 // The real executable: its flags, and quitting on a signal in the middle of a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -113,7 +115,8 @@ TEST(Flags, HelpListsEveryFlagWithItsDefault) {
                              "--time-url URL=", "--demo", "--script FILE=none", "--habit offset|regular=", "--fps", "--patterns",
                              "--edition reward|plain=host.json", "--host sim|none=sim", "--lang zh|en=the system's, else zh",
                              "--scene menu|game=menu",
-                             "--service URL=in-process", "--renderer auto|gpu|software=auto", "--help"})
+                             "--service URL=in-process", "--renderer auto|gpu|software=auto", "--record FILE=none",
+                             "--replay FILE=none", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag << " in\n" << help;
 }
 
@@ -140,7 +143,11 @@ TEST(Flags, ABadFlagOrValueIsOneLineNamingItAndStatusTwo) {
                                           {{"--renderer", "gl"}, "--renderer"},
                                           {{"--font", ""}, "--font"},
                                           {{"--screenshot"}, "--screenshot"},
-                                          {{"--script", "x.jsonl"}, "--headless"}}) {
+                                          {{"--script", "x.jsonl"}, "--headless"},
+                                          {{"--record", "r", "--service", "http://localhost:1"}, "--service"},
+                                          {{"--record", "r", "--time-url", "http://localhost:1"}, "--time-url"},
+                                          {{"--replay", "r", "--record", "s"}, "--record"},
+                                          {{"--replay", "r", "--seed", "3"}, "--seed"}}) {
         Game game(c.args);
         EXPECT_EQ(game.Wait(), 2) << c.args.front();
         auto lines = game.ErrorLines();
@@ -212,6 +219,99 @@ TEST(Flags, HostNoneRunsWithoutTheSimulatedHost) {
         EXPECT_EQ(error["error"], none ? "no simulated host (--host none)" : "no such host overlay is up");
     }
     std::filesystem::remove_all(dir);
+}
+
+// --record writes the game a script plays; --replay plays it again, in an empty data directory, to the
+// same board, score and balance. A newer recording or a data directory in use is refused with one line; a
+// recording cut short by a kill plays what it holds.
+TEST(Replays, ARecordedScriptReplaysToTheSameGameAndABadRecordingIsOneLine) {
+    const auto root = std::filesystem::temp_directory_path() / ("bp-exe-replay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const std::string recording = (root / "game.replay").string();
+    std::vector<std::string> args = FreshScriptRun(root / "recorded");
+    args.insert(args.end(), {"--record", recording});
+    json recorded;
+    {
+        Game game(args);
+        for (const char* line : {R"({"do":"frames","n":30})", R"({"do":"set","user":{"tutorialStep":1,"courseFlags":[0,1]}})",
+                                 R"({"do":"put","slot":0,"row":0,"col":0})", R"({"do":"frames","n":30})", R"({"do":"dump"})"})
+            game.Send(line);
+        game.CloseInput();
+        recorded = json::parse(game.ReadLine(), nullptr, false);
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    ASSERT_TRUE(recorded.contains("board")) << recorded.dump();
+    EXPECT_NE(recorded["board"], json(std::vector<int>(64, -1))) << "the put landed";
+
+    auto replayRun = [&](const std::string& file, const char* dataDir) {
+        return std::vector<std::string>{"--headless", "--data-dir", (root / dataDir).string(), "--replay", file};
+    };
+    {
+        auto replay = replayRun(recording, "replayed");
+        replay.insert(replay.end(), {"--script", "-"});
+        Game game(replay);
+        game.Send(json{{"do", "frames"}, {"n", recorded["frame"]}}.dump());
+        game.Send(R"({"do":"dump"})");
+        game.CloseInput();
+        const json replayed = json::parse(game.ReadLine(), nullptr, false);
+        EXPECT_EQ(game.Wait(), 0);
+        for (const char* key : {"board", "tray", "save", "cp"}) EXPECT_EQ(replayed[key], recorded[key]) << key;
+    }
+
+    std::ifstream in(recording);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 3u);
+    auto write = [&](const char* name, const std::string& text) {
+        const std::string path = (root / name).string();
+        std::ofstream(path) << text;
+        return path;
+    };
+    // A recording killed mid-game: every frame written before the kill is in the file.
+    const std::string killed = (root / "killed.replay").string();
+    {
+        std::vector<std::string> killedArgs = FreshScriptRun(root / "killed");
+        killedArgs.insert(killedArgs.end(), {"--record", killed});
+        Game game(killedArgs);
+        game.Send(R"({"do":"press","x":100,"y":100})");
+        game.Send(R"({"do":"frames","n":216000})");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.Signal(SIGKILL);
+        EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+    }
+    std::ifstream killedFile(killed);
+    std::string header, firstFrame;
+    ASSERT_TRUE(std::getline(killedFile, header) && std::getline(killedFile, firstFrame)) << "flushed as it went";
+    EXPECT_TRUE(header.starts_with(R"({"replay":1,)")) << header;
+
+    // The end line gone and the last frame's line half written, as a kill leaves it.
+    std::string cut;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) cut += lines[i] + "\n";
+    cut += lines[lines.size() - 2].substr(0, lines[lines.size() - 2].size() / 2);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {replayRun(write("newer.replay", R"({"replay":2,"seed":1,"settings":{}})" "\n"), "newer"), 2,
+              "recorded by a newer version"},
+             {replayRun(write("damaged.replay", lines[0] + "\n{oops\n" + lines[1] + "\n"), "damaged"), 2, "line 2: damaged"},
+             {replayRun(recording, "recorded"), 2, "a replay plays in an empty data directory"},
+             {replayRun(write("cut.replay", cut), "cut"), 0, "the recording was cut short"},
+             {replayRun(killed, "killed-replayed"), 0, "the recording was cut short"}}) {
+        Game game(c.args);
+        EXPECT_EQ(game.Wait(), c.status) << c.says;
+        const auto err = game.ErrorLines();
+        const auto said = std::count_if(err.begin(), err.end(), [&](const std::string& l) {
+            return l.starts_with("blockpuzzle: ") && l.find(c.says) != std::string::npos;
+        });
+        EXPECT_EQ(said, 1) << c.says;
+        if (c.status != 0) {
+            EXPECT_EQ(err.size(), 1u) << c.says << ": nothing but the one line";
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 // A script that would run for hours gets SIGTERM once it is under way: the game quits within 100 ms and

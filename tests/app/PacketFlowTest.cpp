@@ -14,6 +14,7 @@
 #include "app/Host.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
+#include "tests/app/SettledScript.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
@@ -43,14 +44,14 @@ protected:
         TamoFramework::TimeManager::SetNow(TamoFramework::TimeManager::DeviceNow());
         RegisterAll();
         RegisterScenes();
-        InstallSimHost(dir_.string(), rewardEdition, "", MovableClock());
+        InstallSimHost(dir_.string(), rewardEdition, "", std::nullopt, MovableClock());
         if (!newPlayer) {
             game::UserGameData& user = game::UserGameDataManager::Instance()->data;
             user.courseFlags = {0, 1};
             user.tutorialStep = 1;
         }
         engine::SceneManager::RunScene(LaunchScene(kGameScene));
-        Settle();
+        settled::Settle();
         // The launch reads the host's player data once, which may be before the host's first login has
         // answered; read again now that it has (the new-player packet is in it).
         game::CpDataManager::Instance()->GetPlayerData();
@@ -61,17 +62,6 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // Frames until every game-service request has been answered (from the host's worker thread) and heard.
-    static void Settle() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
-            engine::Loop::Frame(1.f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while ((game::CpRequestLog::Describe()["inFlight"].size() > 0 ||
-                  game::CpRequestLog::Describe()["last"].empty()) &&
-                 std::chrono::steady_clock::now() < limit);
-        for (int i = 0; i < 3; ++i) engine::Loop::Frame(1.f / 60);
-    }
     // Runs the whole script (its end quits the game), letting the service answer before every line; returns
     // each dump with the ledger as it stood when the dump ran.
     struct Seen {
@@ -82,8 +72,8 @@ protected:
     std::vector<Seen> Play(const std::vector<json>& lines, const std::function<void(std::size_t)>& beforeLine = {}) {
         std::vector<double> ledgers;
         std::size_t index = 0;
-        Feed feed(lines, [&](const json& next) {
-            Settle();
+        settled::Feed feed(lines, [&](const json& next) {
+            settled::Settle();
             if (beforeLine) beforeLine(index);
             ++index;
             if (next["do"] == "dump") ledgers.push_back(Ledger());
@@ -103,28 +93,6 @@ protected:
         EXPECT_EQ(seen.size(), ledgers.size());
         return seen;
     }
-    // Hands the script over one line at a time, calling `before` ahead of each.
-    class Feed : public std::streambuf {
-    public:
-        Feed(const std::vector<json>& lines, std::function<void(const json&)> before)
-            : lines_(lines), before_(std::move(before)) {}
-
-    protected:
-        int_type underflow() override {
-            if (next_ == lines_.size()) return traits_type::eof();
-            before_(lines_[next_]);
-            line_ = lines_[next_++].dump() + "\n";
-            setg(line_.data(), line_.data(), line_.data() + line_.size());
-            return traits_type::to_int_type(line_[0]);
-        }
-
-    private:
-        const std::vector<json>& lines_;
-        std::function<void(const json&)> before_;
-        std::size_t next_ = 0;
-        std::string line_;
-    };
-
     // The service's own books, through a service of its own on the same storage, logged in as this device.
     struct Books {
         std::unique_ptr<service::GameService> service;
@@ -168,16 +136,6 @@ protected:
             if (c["method"] == "showVideo") placement = c["args"][0];
         return placement;
     }
-    // A board with the top row full but its last square, and a single square in the first slot: the put
-    // clears a line.
-    static std::vector<json> ClearingMove(int tempCrushCnt) {
-        json board = json::array();
-        for (int i = 0; i < 64; ++i) board.push_back(i < 7 ? 0 : -1);
-        return {{{"do", "set"}, {"save", {{"tempCrushCnt", tempCrushCnt}}}},
-                {{"do", "setboard"}, {"board", board}},
-                {{"do", "settray"}, {"slots", {{{"id", 1}, {"color", 0}}, nullptr, nullptr}}},
-                {{"do", "put"}, {"slot", 0}, {"row", 0}, {"col", 7}}};
-    }
     static json Tap(const char* name) { return {{"do", "tap"}, {"name", name}}; }
     static json Ad(const char* how) { return {{"do", "host"}, {"ad", how}}; }
 
@@ -219,7 +177,7 @@ TEST_F(PacketFlow, TheOpeningAndClearPacketsPayWhatTheLedgerShows) {
                              kDump,
                              {{"do", "host"}, {"page", "close"}}};
     for (const char* take : {"btnGet", "btnDouble"}) {
-        for (const json& l : ClearingMove(every - 1)) script.push_back(l);
+        for (const json& l : settled::ClearingMove(every - 1)) script.push_back(l);
         script.push_back(kDump);
         script.push_back(Tap(take));
         if (std::string(take) == "btnDouble") script.push_back(Ad("watch"));
@@ -363,10 +321,10 @@ TEST_F(PacketFlow, ThePlainEditionShowsNoPacketButStillAsksForTheClearPacketAndU
     const auto& once = game::CpDataManager::Instance()->onceGameData;
     ASSERT_FALSE(once.onceGameRewards.empty());
     std::vector<json> script{kDump};
-    for (const json& l : ClearingMove(once.crushTimesForRed - 1)) script.push_back(l);
+    for (const json& l : settled::ClearingMove(once.crushTimesForRed - 1)) script.push_back(l);
     script.push_back(kDump);
     script.push_back({{"do", "set"}, {"save", {{"curScore", once.onceGameRewards.front().score}}}});
-    for (const json& l : ClearingMove(0)) script.push_back(l);
+    for (const json& l : settled::ClearingMove(0)) script.push_back(l);
     script.push_back(kDump);
     const auto seen = Play(script);
     ASSERT_EQ(seen.size(), 3u);

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "app/Automation.h"
+#include "app/ReplayFile.h"
 #include "app/ScriptFields.h"
 #include "engine/core/GameObject.h"
 #include "framework/audio/AudioClipSetting.h"
@@ -21,6 +23,8 @@
 #include "host/ServiceTransport.h"
 #include "leaderboards/RankDataResponse.h"
 #include "net/account_service/VelDataHelper.h"
+#include "net/account_service/VelResponses.h"
+#include "net/account_service/VelServerManager.h"
 #include "net/account_service/VelServerSetting.h"
 #include "net/account_service/VelUserData.h"
 #include "net/game_service/CpUserData.h"
@@ -31,6 +35,7 @@
 #include "rewards/RedEnvelopeConfigService.h"
 #include "service/Economy.h"
 #include "service/GameService.h"
+#include "service/server/HttpServer.h"
 #include "tests/fuzz/ScriptWorld.h"
 
 namespace fuzz {
@@ -111,6 +116,25 @@ void ReadDate(std::string_view text) {
     TamoFramework::TimeManager::GetLeftTime(text);
 }
 
+namespace {
+// As the account channel hands an answer on: OnSuccess when "ec" is 0, else OnFailed with its status text.
+void AnswerEveryHandler(const MainProject::Json& answer) {
+    using namespace MainProject;
+    const std::shared_ptr<VelHttpResponse> handlers[] = {
+        std::make_shared<LoginResponse>(),          std::make_shared<BindWechatResponse>(),
+        std::make_shared<GetPlayerDataResponse>(),  std::make_shared<WithdrawResponse>(),
+        std::make_shared<WithdrawConfigResponse>(), std::make_shared<WithdrawRecordResponse>(),
+        std::make_shared<UploadUserDataResponse>(), std::make_shared<RankDataResponse>("week"),
+        std::make_shared<RankWithdrawConfigResponse>(), std::make_shared<RankRewardDataResponse>(),
+        std::make_shared<RankWithdrawRecordResponse>(), std::make_shared<GetCustomDataResponse>()};
+    const bool done = answer.is_object() && answer.value("ec", Json()) == 0;
+    const std::string failure = answer.is_object() && answer.contains("status") ? answer["status"].dump() : "-1";
+    StartFreshGame();
+    for (const auto& handler : handlers) done ? handler->OnSuccess(answer) : handler->OnFailed(failure);
+    EndFreshGame();
+}
+}  // namespace
+
 void ReadAccountAnswer(std::string_view text) {
     using MainProject::VelDataHelper;
     const MainProject::Json answer = MainProject::Json::parse(text, nullptr, false);
@@ -127,6 +151,8 @@ void ReadAccountAnswer(std::string_view text) {
         VelDataHelper::MakeRankWithdrawRecords(j);
         VelDataHelper::MakeRankRewardDatas(j);
     }
+    MainProject::VelServerManager::Decrypt(std::string(text), true);
+    AnswerEveryHandler(answer);
 }
 
 void ReadGameAnswer(std::string_view text) {
@@ -178,6 +204,67 @@ void ReadServiceRequest(std::string_view text) {
     service::GameService game(std::move(options));
     const std::string uid = game.Login("fuzz");
     for (const char* method : kMethods) game.Handle(uid, method, args, method);  // a grant needs its key
+}
+
+namespace {
+service::HttpRequest ParseHttpRequest(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values)
+        for (std::size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += value.size())
+            text.replace(at, name.size(), value);
+    std::istringstream in(text);
+    service::HttpRequest req;
+    req.remoteAddr = "127.0.0.1";
+    std::string line;
+    std::getline(in, line);
+    std::istringstream(line) >> req.method >> req.path;
+    while (std::getline(in, line) && !line.empty()) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const auto start = line.find_first_not_of(' ', colon + 1);
+        req.headers.emplace_back(line.substr(0, colon), start == std::string::npos ? "" : line.substr(start));
+    }
+    req.body.assign(std::istreambuf_iterator<char>(in), {});
+    return req;
+}
+
+json Body(const service::HttpReply& reply) {
+    return json::parse(reply.body, nullptr, false);
+}
+}  // namespace
+
+void ReadHttpRequest(std::string_view text) {
+    const auto quiet = [](const std::string&) {};
+    service::Options options;
+    options.dbPath = ":memory:";
+    options.clockMillis = [] { return std::int64_t{1'750'000'000'000}; };
+    options.log = quiet;
+    service::GameService game(std::move(options));
+    service::HttpRoutes routes(game, {});
+    const json login = Body(routes.Handle({"POST", "/api/login", "127.0.0.1", {}, R"({"deviceId":"fuzz"})"}));
+    const std::string token = login["data"]["token"], uid = login["data"]["uid"];
+    const json ticket = game.Handle(uid, "getAccountTicket", json::object(), "").data;
+    const json account = Body(routes.Handle(
+        {"POST", "/account", "127.0.0.1", {}, json{{"action", "login"}, {"uid", uid}, {"ticket", ticket.value("ticket", "")}}.dump()}));
+    const service::HttpRequest req = ParseHttpRequest(
+        std::string(text), {{"$TOKEN", token}, {"$UID", uid}, {"$TICKET", ticket.value("ticket", "")},
+                            {"$SESSION", account.value("token", "")}});
+    for (int replay = 0; replay < 2; ++replay) routes.Handle(req);  // the second gets the first's answer or a refusal
+}
+
+void ReadReplay(std::string_view text) {
+    const auto read = replay::Read(text);
+    if (!read.recording) return;
+    const replay::Recording& r = *read.recording;
+    std::string again = replay::HeaderLine(r.settings);
+    for (const replay::Frame& f : r.frames) again += replay::FrameLine(f);
+    if (r.end) again += replay::EndLine(*r.end);
+    const auto back = replay::Read(again);
+    // What the writer makes of a recording the reader took must read back the same.
+    if (!back.recording || back.recording->frames.size() != r.frames.size() || back.recording->end != r.end ||
+        HeaderLine(back.recording->settings) != HeaderLine(r.settings))
+        std::abort();
+    for (std::size_t i = 0; i < r.frames.size(); ++i)
+        if (replay::FrameLine(back.recording->frames[i]) != replay::FrameLine(r.frames[i])) std::abort();
 }
 
 }  // namespace fuzz

@@ -15,7 +15,8 @@ void ReadRecord(std::string_view text);
 void ReadSettings(std::string_view text);
 // A date text as a stored date key, a Date header and a time stamp.
 void ReadDate(std::string_view text);
-// An account-service answer through each of its parsers, whole and member by member.
+// An account-service answer through each of its parsers, whole and member by member, as a scrambled answer,
+// and through every answer handler of a fresh game.
 void ReadAccountAnswer(std::string_view text);
 
 // A game-service answer through each answer handler's reader and the leaderboard parser.
@@ -26,6 +27,12 @@ void ReadHostData(std::string_view text);
 void ReadHostMessage(std::string_view text);
 // A service economy file, and a request's arguments through every request handler of the service.
 void ReadServiceRequest(std::string_view text);
+// An HTTP request to the service's routes: "METHOD PATH", header lines, a blank line, the body. $TOKEN,
+// $UID, $TICKET and $SESSION read as the values of a player logged in on both services, so that a request
+// can get past its session check.
+void ReadHttpRequest(std::string_view text);
+// A recording; one that reads is written again and must read back as it was.
+void ReadReplay(std::string_view text);
 
 struct Target {
     const char* name;  // its corpus folder: tests/fuzz/corpus/<name>
@@ -34,6 +41,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"script", ReadScript}, {"records", ReadRecord},       {"settings", ReadSettings},
     {"dates", ReadDate},    {"account", ReadAccountAnswer}, {"gameservice", ReadGameAnswer},
-    {"hostdata", ReadHostData}, {"hostmessages", ReadHostMessage}, {"service", ReadServiceRequest}};
+    {"hostdata", ReadHostData}, {"hostmessages", ReadHostMessage}, {"service", ReadServiceRequest},
+    {"http", ReadHttpRequest}, {"replays", ReadReplay}};
 
 }  // namespace fuzz

@@ -83,4 +83,18 @@ TEST(Overlays, ToastsExpireAndTheBannerIsNotFullScreen) {
     EXPECT_TRUE(r.seen.empty());
 }
 
+TEST(Overlays, TheBannerTellsTheGameTheHeightItCoversOncePerChange) {
+    Recorder r;
+    r.overlays.ReportBanner(1080, 2400);
+    EXPECT_TRUE(r.seen.empty());  // nothing covered, nothing to say
+    r.overlays.SetBanner(true);
+    r.overlays.ReportBanner(1080, 2400);
+    r.overlays.ReportBanner(1080, 2400);
+    r.overlays.ReportBanner(1280, 720);  // a resized window: the strip scales with the screen
+    r.overlays.SetBanner(false);
+    r.overlays.ReportBanner(1280, 720);
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"AdManager.OnBannerLayout(180)", "AdManager.OnBannerLayout(67.5)",
+                                                "AdManager.OnBannerLayout(0)"}));
+}
+
 }  // namespace

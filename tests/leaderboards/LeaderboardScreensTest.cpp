@@ -10,7 +10,9 @@
 #include "leaderboards/RankManager.h"
 #include "leaderboards/RankPanel.h"
 #include "leaderboards/RankSettlementBorder.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiKit.h"
+#include "framework/ui/FocusNavigator.h"
 #include "platform/AdManager.h"
 #include "tests/game/FakeHost.h"
 #include "tests/screens/ScreenFixture.h"
@@ -237,6 +239,45 @@ TEST_F(LeaderboardScreens, TheSettlementShowsMedalRankOrThousandPlusAndTheReward
         }
         for (int i = 0; i < 3; ++i) EXPECT_EQ(popup->encourageLabels[i]->activeSelf(), i == c.encourage) << c.h << " " << i;
     }
+}
+
+// By keys alone: the explanation closes with Escape, Tab reaches the board's list, whose rows the arrow
+// keys scroll, and Enter on a tab shows that board.
+TEST_F(LeaderboardScreens, TheKeysScrollTheBoardsListAndSwitchItsTabs) {
+    json answer = Answer();
+    answer["week_raning_list"] = json::array();
+    for (int i = 1; i <= 30; ++i) answer["week_raning_list"].push_back(Row("u" + std::to_string(i), i, 1000 - i));
+    host.replies["requestRankData"] = Reply::Ok(answer.dump());
+    auto key = [](engine::KeyCode k) {
+        engine::Input::InjectKeyTap(k);
+        Frame(2);
+    };
+    auto* panel = OpenPanel();
+    ASSERT_NE(Showing<RankExplainBorder>(), nullptr);
+    key(engine::KeyCode::Escape);
+    Frame(kCloseFrames);
+    ASSERT_EQ(Showing<RankExplainBorder>(), nullptr);
+    ASSERT_NE(Showing<RankPanel>(), nullptr);
+
+    engine::ui::ScrollView* list = panel->weeklyLeaderboard->GetComponent<WeeklyLeaderboard>()->scrollView.get();
+    auto focused = [] { return TamoFramework::FocusNavigator::focused(); };
+    for (int i = 0; i < 12 && focused() != list->gameObject(); ++i) key(engine::KeyCode::Tab);
+    ASSERT_EQ(focused(), list->gameObject());
+    auto firstShown = [list] { return list->visibleItems().begin()->first; };
+    ASSERT_EQ(firstShown(), 0);
+    key(engine::KeyCode::Down);
+    key(engine::KeyCode::Down);
+    const int scrolled = firstShown();
+    EXPECT_GT(scrolled, 0);
+    key(engine::KeyCode::Up);
+    EXPECT_LT(firstShown(), scrolled);
+
+    for (int i = 0; i < 12 && focused() != panel->scoreToggle->gameObject(); ++i) key(engine::KeyCode::Tab);
+    ASSERT_EQ(focused(), panel->scoreToggle->gameObject());
+    key(engine::KeyCode::Return);
+    Frame(3);
+    EXPECT_TRUE(panel->bestLeaderboard->activeInHierarchy());
+    EXPECT_FALSE(panel->weeklyLeaderboard->activeInHierarchy());
 }
 
 }  // namespace

@@ -171,8 +171,8 @@ TEST_F(Envelope, TheButtonTellsWhyNoOnlinePacketCanBeTakenAndTheLimitGoesFirst) 
         int cooldownSeconds;
         const char* toast;  // none: the popup opens
     };
-    for (Case c : {Case{0, 30, RedEnvelope::kAllTaken}, Case{0, 0, RedEnvelope::kAllTaken},
-                   Case{2, 30, RedEnvelope::kCoolingDown}, Case{2, 0, nullptr}}) {
+    for (Case c : {Case{0, 30, "今日已领取完毕，请明天再来"}, Case{0, 0, "今日已领取完毕，请明天再来"},
+                   Case{2, 30, "冷却中，先玩会游戏吧~"}, Case{2, 0, nullptr}}) {
         once().onlineRedLeft = c.left;
         once().onlineCdEnd = TimeManager::Now().AddSeconds(c.cooldownSeconds);
         button().GetRedEnvelope();

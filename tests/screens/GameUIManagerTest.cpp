@@ -167,7 +167,7 @@ TEST_F(RefreshButtonTest, AnItemIsSpentOnANewTrayAndTheTutorialRefusesIt) {
     hud().RefreshBlock();
     EXPECT_EQ(Items(), 1);
     EXPECT_EQ(save().refreshItem, 1);
-    EXPECT_EQ(TamoFramework::GameTips::TakeShown(), std::vector<std::string>{GameUIManager::kFinishTutorialFirst});
+    EXPECT_EQ(TamoFramework::GameTips::TakeShown(), std::vector<std::string>{"请先完成引导！"});
     EXPECT_TRUE(host.Of("showVideo").empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(RefreshButtonTest, AtTheVideoLimitOnlyTheToastShows) {
     TamoFramework::GameTips::TakeShown();
     hud().RefreshBlock();
     EXPECT_TRUE(host.Of("showVideo").empty());
-    EXPECT_EQ(TamoFramework::GameTips::TakeShown(), std::vector<std::string>{GameUIManager::kVideoLimitReached});
+    EXPECT_EQ(TamoFramework::GameTips::TakeShown(), std::vector<std::string>{"本局已达获取上限！"});
 }
 
 TEST_F(HudTest, OnlyTheGameOverTipShowsAndItClosesAfterTwoSeconds) {

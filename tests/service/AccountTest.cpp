@@ -9,7 +9,7 @@ namespace {
 using nlohmann::json;
 namespace status = service::status;
 
-TEST_F(AccountTest, ALoginNeedsTheHostsValidTicketForThatPlayer) {
+TEST_P(AccountTest, ALoginNeedsTheHostsValidTicketForThatPlayer) {
     StartAccounts();
     const std::string other = Login("device-2");
     const std::string ticket = Ticket(uid_);
@@ -43,7 +43,7 @@ TEST_F(AccountTest, ALoginNeedsTheHostsValidTicketForThatPlayer) {
     EXPECT_EQ(LoginWith(uid_, ticket)["ec"], status::kSignedOut) << "an expired ticket";
 }
 
-TEST_F(AccountTest, EveryOtherActionNeedsTheSessionToken) {
+TEST_P(AccountTest, EveryOtherActionNeedsTheSessionToken) {
     StartAccounts();
     const std::string first = OpenSession(uid_);
     EXPECT_EQ(Act(first, "getWithdrawConfig")["ec"], 0);
@@ -64,7 +64,7 @@ TEST_F(AccountTest, EveryOtherActionNeedsTheSessionToken) {
     EXPECT_EQ(Act(second, "getWithdrawConfig")["ec"], status::kSignedOut) << "an expired session";
 }
 
-TEST_F(AccountTest, ThePlayerIsTheTokensNeverTheEnvelopes) {
+TEST_P(AccountTest, ThePlayerIsTheTokensNeverTheEnvelopes) {
     StartAccounts();
     const std::string rich = Login("device-2");
     Read(rich, "testCredit", {{"milli", 5000}});
@@ -74,19 +74,33 @@ TEST_F(AccountTest, ThePlayerIsTheTokensNeverTheEnvelopes) {
     EXPECT_EQ(answer["data"]["totalcash"], 0) << answer;
 }
 
-TEST_F(AccountTest, TheTicketKeyIsMadeOnceAndKeptOwnerOnly) {
+// On SQLite the key is a file beside it; on a shared database it is in the database, so a service with a
+// data directory of its own (another machine) accepts the ticket too.
+TEST_P(AccountTest, TheTicketKeyIsMadeOnceAndKeptOwnerOnlyOrInTheSharedDatabase) {
     StartAccounts();
     const std::string ticket = Ticket(uid_);
     const auto key = dir_ / "account-ticket.key";
-    ASSERT_TRUE(std::filesystem::exists(key));
-    EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (GetParam() == StoreKind::Sqlite) {
+        ASSERT_TRUE(std::filesystem::exists(key));
+        EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(key));
+        service::Options o = StoreOptions();
+        o.dbPath = (dir_ / "elsewhere" / "service.db").string();
+        o.clockMillis = [this] { return now_.load(); };
+        service::GameService elsewhere(std::move(o));
+        service::AccountService accounts(elsewhere);
+        const nlohmann::json login = accounts.Handle(
+            {{"action", "login"}, {"playerid", 0}, {"uid", uid_}, {"ticket", ticket}});
+        EXPECT_EQ(login["ec"], 0) << login;
+    }
     StartAccounts();  // a restart of the service
     EXPECT_EQ(LoginWith(uid_, ticket)["ec"], 0);
     for (const std::string& line : Log()) EXPECT_EQ(line.find(ticket), std::string::npos) << line;
 }
 
-TEST_F(AccountTest, LoginDaysAreCountedOncePerDayOfTheServicesZone) {
+TEST_P(AccountTest, LoginDaysAreCountedOncePerDayOfTheServicesZone) {
     StartAccounts();  // the game-service login counted Wednesday
     struct Step {
         std::int64_t at;  // from Wednesday 12:00 Shanghai
@@ -106,7 +120,7 @@ TEST_F(AccountTest, LoginDaysAreCountedOncePerDayOfTheServicesZone) {
     }
 }
 
-TEST_F(AccountTest, VideosCountOnlyFromTheHostsReport) {
+TEST_P(AccountTest, VideosCountOnlyFromTheHostsReport) {
     StartAccounts();
     const std::string token = OpenSession(uid_);
     Act(token, "updatePlayerData", {{"info", R"({"videonum": 99})"}});
@@ -119,7 +133,7 @@ TEST_F(AccountTest, VideosCountOnlyFromTheHostsReport) {
     EXPECT_EQ(PlayerData(token)["videonum"], 2);
 }
 
-TEST_F(AccountTest, TheProfileUploadKeepsOnlyNameAndPicture) {
+TEST_P(AccountTest, TheProfileUploadKeepsOnlyNameAndPicture) {
     StartAccounts();
     const std::string token = OpenSession(uid_);
     EXPECT_EQ(
@@ -132,12 +146,14 @@ TEST_F(AccountTest, TheProfileUploadKeepsOnlyNameAndPicture) {
     EXPECT_EQ(Read(uid_, "getUserInfo").data["uname"], "小明");
 }
 
-TEST_F(AccountTest, TestHooksAnswerOnlyAServiceStartedForTests) {
+TEST_P(AccountTest, TestHooksAnswerOnlyAServiceStartedForTests) {
     Start();
     const std::string uid = Login("device-1");
     for (const char* hook : {"testAddVideos", "testAddLoginDays", "testCredit"})
         EXPECT_EQ(Read(uid, hook, {{"count", 1}, {"milli", 1}}).status, status::kUnknown) << hook;
 }
+
+INSTANTIATE_TEST_SUITE_P(, AccountTest, OnEachStore(), StoreName);
 
 }  // namespace
 }  // namespace service_test

@@ -157,7 +157,7 @@ const std::vector<Method> kMethods = {
 
 class AnswerKeysTest : public ServiceTest {};
 
-TEST_F(AnswerKeysTest, EveryMethodAnswersTheKeysTheClientReadsWithTheirTypes) {
+TEST_P(AnswerKeysTest, EveryMethodAnswersTheKeysTheClientReadsWithTheirTypes) {
     Start(R"({"campaign": {"maxAccountDays": 30}})");
     const std::string uid = Login("device"), other = Login("other");
     // Last week's board holds the player, the withdrawn board the other one.
@@ -189,6 +189,8 @@ TEST_F(AnswerKeysTest, EveryMethodAnswersTheKeysTheClientReadsWithTheirTypes) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, AnswerKeysTest, OnEachStore(), StoreName);
 
 }  // namespace
 }  // namespace service_test

@@ -1,7 +1,9 @@
 // Money: every grant pays once per key, within its cooldown and its daily limit, and only what was offered.
+#include <cmath>
 #include <thread>
 
 #include "service/GameService.h"
+#include "service/ServiceState.h"
 #include "tests/service/ServiceFixture.h"
 
 namespace service_test {
@@ -23,6 +25,7 @@ class GrantTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
+        if (IsSkipped()) return;
         uid_ = Start(kEconomy).Login("device-1");
         ASSERT_FALSE(uid_.empty());
     }
@@ -43,7 +46,7 @@ const GrantCase kGrants[] = {
     {"requestNuserGetRed", json::object(), nullptr, 0.3},
 };
 
-TEST_F(GrantTest, AReplayedKeyReturnsTheFirstAnswerAndPaysOnce) {
+TEST_P(GrantTest, AReplayedKeyReturnsTheFirstAnswerAndPaysOnce) {
     double expected = 0;
     for (const GrantCase& g : kGrants) {
         if (g.offerFirst) {
@@ -59,7 +62,7 @@ TEST_F(GrantTest, AReplayedKeyReturnsTheFirstAnswerAndPaysOnce) {
     }
 }
 
-TEST_F(GrantTest, AKeyHoldsForDays) {
+TEST_P(GrantTest, AKeyHoldsForDays) {
     const Answer first = Call(uid_, "requestStartRed", {}, "k");
     now_ += 6 * kDayMs;
     Call(uid_, "requestStartRed");  // keeping another answer forgets only what is a week old
@@ -67,20 +70,20 @@ TEST_F(GrantTest, AKeyHoldsForDays) {
     EXPECT_NEAR(Balance(uid_), 0.4, 1e-9);
 }
 
-TEST_F(GrantTest, AGrantWithoutAKeyIsRefusedAndPaysNothing) {
+TEST_P(GrantTest, AGrantWithoutAKeyIsRefusedAndPaysNothing) {
     Call(uid_, "requestCrushRedMoney");
     for (const GrantCase& g : kGrants)
         EXPECT_EQ(Read(uid_, g.method, g.args).status, status::kBadRequest) << g.method;
     EXPECT_EQ(Balance(uid_), 0.0);
 }
 
-TEST_F(GrantTest, AKeyOfOneRequestCannotAnswerAnother) {
+TEST_P(GrantTest, AKeyOfOneRequestCannotAnswerAnother) {
     ASSERT_EQ(Call(uid_, "requestStartRed", {}, "k").status, status::kDone);
     EXPECT_EQ(Call(uid_, "requestOnlineRed", {}, "k").status, status::kBadRequest);
     EXPECT_NEAR(Balance(uid_), 0.2, 1e-9);
 }
 
-TEST_F(GrantTest, EachPacketWaitsForItsCooldown) {
+TEST_P(GrantTest, EachPacketWaitsForItsCooldown) {
     // The clear packet's cooldown runs from the one paid to the next offer.
     const struct {
         const char* take;
@@ -100,7 +103,7 @@ TEST_F(GrantTest, EachPacketWaitsForItsCooldown) {
     }
 }
 
-TEST_F(GrantTest, TheOnlinePacketTellsWhenItIsReady) {
+TEST_P(GrantTest, TheOnlinePacketTellsWhenItIsReady) {
     const Answer first = Call(uid_, "requestOnlineRed");
     ASSERT_EQ(first.status, status::kDone);
     EXPECT_EQ(first.data["time"], (now_ + 60 * kSecondMs) / 1000);
@@ -111,7 +114,7 @@ TEST_F(GrantTest, TheOnlinePacketTellsWhenItIsReady) {
     EXPECT_EQ(Read(uid_, "requestGameInfo").data["zxhb_data"]["time"], now_ / 1000) << "ready now";
 }
 
-TEST_F(GrantTest, DailyLimitsEndTheDayAndRestartAtLocalMidnight) {
+TEST_P(GrantTest, DailyLimitsEndTheDayAndRestartAtLocalMidnight) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(Call(uid_, "requestStartRed").status, status::kDone) << i;
         now_ += 61 * kSecondMs;
@@ -134,7 +137,7 @@ TEST_F(GrantTest, DailyLimitsEndTheDayAndRestartAtLocalMidnight) {
     EXPECT_NEAR(Balance(uid_), 4 * 0.2 + 4 * 0.1, 1e-9);
 }
 
-TEST_F(GrantTest, TheClearPacketPaysItsOfferDoubledOnRequestUntilTheLimit) {
+TEST_P(GrantTest, TheClearPacketPaysItsOfferDoubledOnRequestUntilTheLimit) {
     EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 0}}).status, status::kRefused) << "nothing offered";
     const Answer offer = Call(uid_, "requestCrushRedMoney");
     ASSERT_EQ(offer.status, status::kDone);
@@ -155,7 +158,7 @@ TEST_F(GrantTest, TheClearPacketPaysItsOfferDoubledOnRequestUntilTheLimit) {
     EXPECT_EQ(Call(uid_, "requestCrushRed", {{"isDouble", 2}}).status, status::kBadRequest);
 }
 
-TEST_F(GrantTest, TheNewPlayerPacketPaysOnceAndDoublesOnlyWithItsId) {
+TEST_P(GrantTest, TheNewPlayerPacketPaysOnceAndDoublesOnlyWithItsId) {
     EXPECT_EQ(Read(uid_, "getGameData").data["nuserRed"]["isNuserRed"], 1);
     const Answer got = Call(uid_, "requestNuserGetRed");
     ASSERT_EQ(got.status, status::kDone);
@@ -173,7 +176,7 @@ TEST_F(GrantTest, TheNewPlayerPacketPaysOnceAndDoublesOnlyWithItsId) {
     EXPECT_NEAR(Balance(uid_), 0.6, 1e-9);
 }
 
-TEST_F(GrantTest, TheCampaignRewardGoesToTheBoundAccountOnce) {
+TEST_P(GrantTest, TheCampaignRewardGoesToTheBoundAccountOnce) {
     EXPECT_EQ(Read(uid_, "requestAlipayRtaUser").data["is_rta_target"], false) << "not bound yet";
     EXPECT_EQ(Call(uid_, "requestAlipayRtaUserReward").status, status::kRefused);
     ASSERT_EQ(Call(uid_, "requestBindAlipay").status, status::kDone);
@@ -187,39 +190,61 @@ TEST_F(GrantTest, TheCampaignRewardGoesToTheBoundAccountOnce) {
     EXPECT_EQ(info["tx_money"], 0.4);
 }
 
-TEST_F(GrantTest, AnAccountIsCampaignTargetOnlyInItsFirstDays) {
+TEST_P(GrantTest, AnAccountIsCampaignTargetOnlyInItsFirstDays) {
     Call(uid_, "requestBindAlipay");
     now_ += 7 * kDayMs;
     EXPECT_EQ(Read(uid_, "requestAlipayRtaUser").data["is_rta_target"], false);
 }
 
-TEST_F(GrantTest, TwoThreadsGrantingTheSameKeysPayEachKeyOnce) {
+// The threads share one service, or each has its own on the same store, as two processes would: the
+// store alone decides which grant of a key pays.
+TEST_P(GrantTest, ConcurrentGrantsOfTheSameKeysPayEachKeyOnceOnOneServiceOrTwo) {
     constexpr int kKeys = 40;
-    std::string economy = R"({"startRed": {"minMilli": 1, "maxMilli": 900, "dailyLimit": 1000}})";
-    const std::string uid = Start(economy).Login("device-2");
-    std::vector<Answer> answers[2];
-    auto grant = [&](int thread) {
-        // Distinct keys within a thread; the other thread replays them in the opposite order.
-        for (int i = 0; i < kKeys; ++i) {
-            const int k = thread == 0 ? i : kKeys - 1 - i;
-            answers[thread].push_back(Call(uid, "requestStartRed", {}, "k" + std::to_string(k)));
+    const std::string economy = R"({"startRed": {"minMilli": 1, "maxMilli": 900, "dailyLimit": 1000}})";
+    for (const bool twoServices : {false, true}) {
+        SCOPED_TRACE(twoServices ? "two services" : "one service");
+        const std::string uid = Start(economy).Login(twoServices ? "device-3" : "device-2");
+        service::Options o = StoreOptions();
+        o.economyPath = (dir_ / "service.json").string();
+        o.clockMillis = [this] { return now_.load(); };
+        o.log = [](const std::string&) {};
+        service::GameService other(std::move(o));
+        service::GameService* services[2] = {&service(), twoServices ? &other : &service()};
+        std::vector<Answer> answers[2];
+        auto grant = [&](int thread) {
+            // Distinct keys within a thread; the other thread replays them in the opposite order.
+            for (int i = 0; i < kKeys; ++i) {
+                const int k = thread == 0 ? i : kKeys - 1 - i;
+                answers[thread].push_back(
+                    services[thread]->Handle(uid, "requestStartRed", json::object(), "k" + std::to_string(k)));
+            }
+        };
+        std::thread a(grant, 0), b(grant, 1);
+        a.join();
+        b.join();
+        std::int64_t paid = 0;
+        for (int k = 0; k < kKeys; ++k) {
+            const Answer& mine = answers[0][k];
+            const Answer& theirs = answers[1][kKeys - 1 - k];
+            ASSERT_EQ(mine.status, status::kDone) << mine.msg;
+            EXPECT_EQ(mine.data, theirs.data) << k;
+            paid += std::llround(mine.data["reward_money"].get<double>() * 1000);
         }
-    };
-    std::thread a(grant, 0), b(grant, 1);
-    a.join();
-    b.join();
-    double sum = 0;
-    for (int k = 0; k < kKeys; ++k) {
-        const Answer& mine = answers[0][k];
-        const Answer& theirs = answers[1][kKeys - 1 - k];
-        ASSERT_EQ(mine.status, status::kDone) << mine.msg;
-        EXPECT_EQ(mine.data, theirs.data) << k;
-        sum += mine.data["reward_money"].get<double>();
+        std::vector<service::LedgerEntry> ledger;
+        std::int64_t balance = -1;
+        ASSERT_TRUE(other.state().store->Transact([&](service::StoreTx& tx) {
+            ledger = tx.Ledger(std::stoll(uid));
+            balance = tx.Balance(std::stoll(uid));
+        }));
+        EXPECT_EQ(ledger.size(), static_cast<std::size_t>(kKeys)) << "one entry per key";
+        std::int64_t sum = 0;
+        for (const auto& entry : ledger) sum += entry.amount;
+        EXPECT_EQ(sum, paid);
+        EXPECT_EQ(balance, paid);
     }
-    EXPECT_NEAR(Balance(uid), sum, 1e-6);
 }
 
-TEST_F(GrantTest, ClearingTheAccountWipesThePlayer) {
+TEST_P(GrantTest, ClearingTheAccountWipesThePlayer) {
     Call(uid_, "requestStartRed");
     Call(uid_, "requestUploadScore",
          {{"score", 100}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}});
@@ -234,13 +259,13 @@ TEST_F(GrantTest, ClearingTheAccountWipesThePlayer) {
     EXPECT_TRUE(rank["week_raning_list"].empty());
 }
 
-TEST_F(GrantTest, BalancesOutliveTheProcess) {
+TEST_P(GrantTest, BalancesOutliveTheProcess) {
     Call(uid_, "requestStartRed");
     EXPECT_EQ(Start(kEconomy).Login("device-1"), uid_);
     EXPECT_NEAR(Balance(uid_), 0.2, 1e-9);
 }
 
-TEST_F(GrantTest, UnknownPlayersAndMethodsAreRefused) {
+TEST_P(GrantTest, UnknownPlayersAndMethodsAreRefused) {
     EXPECT_EQ(Read("999", "getGameData").status, status::kUnknown);
     EXPECT_EQ(Read("not-a-uid", "getGameData").status, status::kUnknown);
     EXPECT_EQ(Read(uid_, "requestEverything").status, status::kUnknown);
@@ -257,6 +282,8 @@ TEST(GameServiceWithoutStorage, MakesNoPlayerAndAnswersUnavailable) {
               service::status::kUnavailable);
     EXPECT_FALSE(log.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, GrantTest, OnEachStore(), StoreName);
 
 }  // namespace
 }  // namespace service_test

@@ -27,6 +27,7 @@ class ScoreTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
+        if (IsSkipped()) return;
         Start(kEconomy);
     }
     // A plausible game of this score.
@@ -35,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
+TEST_P(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
     const std::string uid = Login("d");
     struct Case {
         json game;
@@ -60,7 +61,7 @@ TEST_F(ScoreTest, AnImplausibleScoreIsRefusedLoggedAndNotRanked) {
     EXPECT_EQ(Read(uid, "requestGameInfo").data["highest_score"], 1000);
 }
 
-TEST_F(ScoreTest, AMalformedUploadIsABadRequest) {
+TEST_P(ScoreTest, AMalformedUploadIsABadRequest) {
     const std::string uid = Login("d");
     const json cases[] = {
         {{"score", "100"}, {"scoreType", 2}, {"gameTime", 60}, {"step", 10}, {"frequency", 0}},
@@ -78,7 +79,7 @@ TEST_F(ScoreTest, AMalformedUploadIsABadRequest) {
     }
 }
 
-TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
+TEST_P(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     const std::string a = Login("a"), b = Login("b"), c = Login("c"), d = Login("d");
     // Sunday 23:59 in Shanghai.
     now_ = kWednesdayNoonMs + 4 * kDayMs + 11 * kHourMs + 59 * 60 * kSecondMs;
@@ -115,7 +116,7 @@ TEST_F(ScoreTest, TheWeekBoardRanksBestScoresAndRollsOverAtLocalMonday) {
     EXPECT_EQ(rank["ganfen_raning_list"][0]["uid"], b);
 }
 
-TEST_F(ScoreTest, AWeekAcrossNewYearIsOneBoard) {
+TEST_P(ScoreTest, AWeekAcrossNewYearIsOneBoard) {
     const std::string a = Login("a"), b = Login("b");
     now_ = kWednesdayNoonMs + 5 * kDayMs;  // Monday 2026-12-28
     Upload(a, 300);
@@ -126,7 +127,7 @@ TEST_F(ScoreTest, AWeekAcrossNewYearIsOneBoard) {
     EXPECT_EQ(Read(a, "requestRankData").data["last_week_ranking_list"].size(), 2u);
 }
 
-TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
+TEST_P(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
     const std::string uid = Login("d");
     auto reached = [&] {
         std::vector<std::pair<int, int>> out;
@@ -146,7 +147,7 @@ TEST_F(ScoreTest, AScoreTargetIsReachedOnlyByAnUploadedGame) {
     EXPECT_EQ(reached(), (std::vector<std::pair<int, int>>{{2, 1}, {1, 1}}));
 }
 
-TEST_F(ScoreTest, PlayersWithoutAPictureOfTheirOwnGetTheirGeneratedAvatarsAddress) {
+TEST_P(ScoreTest, PlayersWithoutAPictureOfTheirOwnGetTheirGeneratedAvatarsAddress) {
     const std::string a = Login("a");
     Upload(a, 300);
     EXPECT_EQ(Read(a, "requestRankData").data["week_raning_list"][0]["pic"], "") << "no avatars served";
@@ -157,6 +158,8 @@ TEST_F(ScoreTest, PlayersWithoutAPictureOfTheirOwnGetTheirGeneratedAvatarsAddres
     EXPECT_EQ(Read(a, "requestRankData").data["ganfen_raning_list"][0]["pic"], own);
     EXPECT_EQ(Read(a, "getUserInfo").data["pic"], own);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ScoreTest, OnEachStore(), StoreName);
 
 }  // namespace
 }  // namespace service_test

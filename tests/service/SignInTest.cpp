@@ -16,7 +16,7 @@ protected:
     }
 };
 
-TEST_F(SignInTest, OneADayAtLocalMidnightUntilTheSeriesIsComplete) {
+TEST_P(SignInTest, OneADayAtLocalMidnightUntilTheSeriesIsComplete) {
     const std::string uid = Start(R"({"signIn": {"days": 2}})").Login("device");
     EXPECT_EQ(Reported(uid), std::pair(false, false));
 
@@ -39,6 +39,8 @@ TEST_F(SignInTest, OneADayAtLocalMidnightUntilTheSeriesIsComplete) {
     EXPECT_EQ(Reported(uid), std::pair(false, true));
     EXPECT_EQ(Call(uid, "signIn").status, status::kRefused);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SignInTest, OnEachStore(), StoreName);
 
 }  // namespace
 }  // namespace service_test

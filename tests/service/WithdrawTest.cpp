@@ -26,6 +26,7 @@ class WithdrawTest : public AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
+        if (IsSkipped()) return;
         StartAccounts(kEconomy);
         Read(uid_, "testCredit", {{"milli", 1000}});
         token_ = OpenSession(uid_);
@@ -39,7 +40,7 @@ protected:
     std::string token_;
 };
 
-TEST_F(WithdrawTest, EachRuleRefusesWithItsCodeAndPaysNothing) {
+TEST_P(WithdrawTest, EachRuleRefusesWithItsCodeAndPaysNothing) {
     struct Case {
         int tier;
         int code;
@@ -73,7 +74,7 @@ TEST_F(WithdrawTest, EachRuleRefusesWithItsCodeAndPaysNothing) {
     EXPECT_EQ(PlayerData(token_)["totalcash"], 30);
 }
 
-TEST_F(WithdrawTest, AReplayedWithdrawalReturnsTheFirstAnswerAndPaysOnce) {
+TEST_P(WithdrawTest, AReplayedWithdrawalReturnsTheFirstAnswerAndPaysOnce) {
     const json first = Withdraw(7, "same");
     ASSERT_EQ(first["ec"], 0) << first;
     EXPECT_EQ(first["totalcash"], 90);
@@ -90,7 +91,7 @@ TEST_F(WithdrawTest, AReplayedWithdrawalReturnsTheFirstAnswerAndPaysOnce) {
     EXPECT_NEAR(Balance(uid_), 0.8, 1e-9);
 }
 
-TEST_F(WithdrawTest, TheGameServicesGrantsAreTheBalanceAWithdrawalSpends) {
+TEST_P(WithdrawTest, TheGameServicesGrantsAreTheBalanceAWithdrawalSpends) {
     Call(uid_, "requestStartRed");
     EXPECT_EQ(PlayerData(token_)["totalcash"], 120);
     ASSERT_EQ(Withdraw(6, "k")["ec"], 0);
@@ -99,7 +100,7 @@ TEST_F(WithdrawTest, TheGameServicesGrantsAreTheBalanceAWithdrawalSpends) {
     EXPECT_EQ(PlayerData(token_)["withdrawalrecord"], (json{{"cash", {30}}}));
 }
 
-TEST_F(WithdrawTest, AScoreTargetIsATierOfOneWithdrawalOnceReached) {
+TEST_P(WithdrawTest, AScoreTargetIsATierOfOneWithdrawalOnceReached) {
     const json config = Act(token_, "getWithdrawConfig")["withdrawConfig"];
     EXPECT_EQ(config.size(), 7u) << "the cash tiers, in order, without the targets: " << config;
     EXPECT_EQ(config.begin().key(), "1");
@@ -118,7 +119,7 @@ TEST_F(WithdrawTest, AScoreTargetIsATierOfOneWithdrawalOnceReached) {
     EXPECT_EQ(Withdraw("no_such_tier", "d")["ec"], status::kBadRequest);
 }
 
-TEST_F(WithdrawTest, LastWeeksRankRewardIsPaidOncePerWeek) {
+TEST_P(WithdrawTest, LastWeeksRankRewardIsPaidOncePerWeek) {
     const std::string other = Login("device-2");
     const json score = {{"score", 500}, {"scoreType", 1}, {"gameTime", 60}, {"step", 10}, {"frequency", 3}};
     now_ -= 7 * kDayMs;
@@ -151,6 +152,8 @@ TEST_F(WithdrawTest, LastWeeksRankRewardIsPaidOncePerWeek) {
     now_ += 7 * kDayMs;  // the week after: nothing more from the week that paid
     EXPECT_EQ(Act(OpenSession(uid_), "getWeekRankCanWithdrawData")["data"], json::array());
 }
+
+INSTANTIATE_TEST_SUITE_P(, WithdrawTest, OnEachStore(), StoreName);
 
 }  // namespace
 }  // namespace service_test

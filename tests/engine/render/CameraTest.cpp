@@ -24,6 +24,7 @@ TEST(Camera, ConvertsBetweenScreenPixelsAndWorldUnits) {
         float size;
         Vec2 screen;
         Vec2 world;
+        Rect view{0, 0, 1, 1};
     };
     const Case cases[] = {
         {720, 1280, {0, 0, -10}, 6.4f, {360, 640}, {0, 0}},      // centre
@@ -31,10 +32,15 @@ TEST(Camera, ConvertsBetweenScreenPixelsAndWorldUnits) {
         {720, 1280, {0, 0, -10}, 6.4f, {720, 1280}, {3.6f, -6.4f}},
         {720, 1280, {2, 1, -10}, 6.4f, {460, 540}, {3, 2}},      // a moved camera, 100 px per unit
         {1080, 2400, {0, 0, -10}, 8.f, {690, 1050}, {1, 1}},     // a tall phone: 150 px per unit
+        // The lower half of the screen: 50 px per unit about its centre (360, 960).
+        {720, 1280, {0, 0, -10}, 6.4f, {410, 860}, {1, 2}, {0, 0.5f, 1, 0.5f}},
+        // Clear of a 90 px notch and a 150 px strip at the bottom: 1040 px tall about y 610.
+        {720, 1280, {0, 0, -10}, 5.2f, {360, 90}, {0, 5.2f}, {0, 90.f / 1280, 1, 1040.f / 1280}},
     };
     for (const Case& c : cases) {
         Screen::Set(c.screenW, c.screenH);
         Camera* cam = MakeCamera("cam", c.camera, c.size);
+        cam->SetRect(c.view);
         Vec3 w = cam->ScreenToWorldPoint({c.screen.x, c.screen.y, 10});
         EXPECT_NEAR(w.x, c.world.x, 1e-4) << c.screen.x << "," << c.screen.y;
         EXPECT_NEAR(w.y, c.world.y, 1e-4) << c.screen.x << "," << c.screen.y;

@@ -216,4 +216,24 @@ TEST_F(ImageDraw, CameraCanvasLiesInTheCameraViewAndDrawsInItsPass) {
     EXPECT_EQ(calls[1].kind, RecordingRenderer::Call::Texture);  // then the later camera's sprite
 }
 
+TEST_F(ImageDraw, ACameraCanvasSpansItsCamerasPartOfTheScreenScaledToIt) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->SetRect({0, 0.25f, 1, 0.5f});  // 720 x 640 px from y 320
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    auto* scaler = canvasObj->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({720, 1280});
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    // The whole reference height fits the half screen: 0.5 px a unit, the root 1440 x 1280 units.
+    EXPECT_EQ(root->sizeDelta(), (Vec2{1440, 1280}));
+    Vec3 corners[4];
+    root->GetWorldCorners(corners);
+    Vec2 low = canvas->WorldToScreen(corners[0]), high = canvas->WorldToScreen(corners[2]);
+    EXPECT_NEAR(low.x, 0, 1e-3);
+    EXPECT_NEAR(low.y, 960, 1e-3);
+    EXPECT_NEAR(high.x, 720, 1e-3);
+    EXPECT_NEAR(high.y, 320, 1e-3);
+}
+
 }  // namespace

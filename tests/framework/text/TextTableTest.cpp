@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -28,13 +29,29 @@ TEST(TextTable, EveryShippedTermHasChineseAndEnglish) {
                 << term << " in " << lang;
 }
 
+// Places for numbers and names, colour tags and the day|hour|minute bars come in English as in Chinese, so a
+// text fills and reads alike in both.
+TEST(TextTable, EveryShippedTermHasTheSamePlacesAndTagsInBothLanguages) {
+    auto root = nlohmann::json::parse(*engine::Assets::ReadText("text/Terms.json"));
+    const auto shape = [](const std::string& text) {
+        std::vector<std::string> marks;
+        static const std::regex kMark(R"(\{[^}]*\}|</?color[^>]*>|\|)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kMark); it != std::sregex_iterator(); ++it)
+            marks.push_back(it->str());
+        return marks;
+    };
+    for (auto& [term, langs] : root.items())
+        EXPECT_EQ(shape(langs.value("zh", "")), shape(langs.value("en", ""))) << term;
+}
+
 class OwnTable : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("bp-terms-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "text");
         std::ofstream(dir_ / "text" / "Terms.json")
-            << R"({"Hello":{"zh":"你好","en":"Hello!"},"Bye":{"zh":"再见"},"OnlyEn":{"en":"only"},"Bad":{"zh":5},"Odd":3})";
+            << R"({"Hello":{"zh":"你好","en":"Hello!"},"Bye":{"zh":"再见"},"OnlyEn":{"en":"only"},"Bad":{"zh":5},"Odd":3,)"
+            << R"("Left":{"zh":"还剩{}个","en":"{} left"},"Slip":{"zh":"第{}名","en":"No. {1}"}})";
         previous_ = engine::Assets::root();
         engine::Assets::SetRoot(dir_.string());
         engine::ResetWorld();  // the table is read again from here
@@ -75,6 +92,16 @@ TEST_F(OwnTable, MissingTextsFallBackToChineseThenToTheTermAndAreLoggedOnce) {
     }
     // Once per term that fell back: Bye (in English), OnlyEn, Bad, Odd, Nowhere.
     EXPECT_EQ(logged.size(), 5u);
+}
+
+// Arguments fill the places of the chosen language; a text whose places do not fit them shows as it is.
+TEST_F(OwnTable, FormattedTermsFillTheirPlacesOrShowAsTheyAre) {
+    EXPECT_EQ(TamoFramework::TermF("Left", 3), "还剩3个");
+    EXPECT_EQ(TamoFramework::TermF("Slip", 3), "第3名");
+    TextTable::SetLanguage("en");
+    EXPECT_EQ(TamoFramework::TermF("Left", 3), "3 left");
+    EXPECT_EQ(TamoFramework::TermF("Slip", 3), "No. {1}");
+    EXPECT_TRUE(logged.empty());
 }
 
 }  // namespace

@@ -76,6 +76,26 @@ TEST_F(HttpServerTest, ALoginTokenOpensRequestsUntilTheNextLoginReplacesItAndIsN
     }
 }
 
+// Tokens live in the store: a server on the same store, as another process would be, accepts them, and a
+// login on either replaces the last one on both.
+TEST_F(HttpServerTest, AnyServerOnTheStoreAcceptsATokenUntilTheNextLoginOnAnyOfThem) {
+    Serve();
+    ServedService other(dir_);
+    httplib::Client otherClient("127.0.0.1", other.port());
+    auto status = [](httplib::Client& client, const std::string& token) {
+        auto res = client.Post("/api/requestGameInfo", As(token), "{}", "application/json");
+        return res ? res->status : 0;
+    };
+    const std::string first = Login("device-g");
+    EXPECT_EQ(status(otherClient, first), 200);
+    auto relogin = otherClient.Post("/api/login", json{{"deviceId", "device-g"}}.dump(), "application/json");
+    ASSERT_TRUE(relogin);
+    const std::string second = json::parse(relogin->body)["data"]["token"].get<std::string>();
+    EXPECT_EQ(status(*client_, first), 401);
+    EXPECT_EQ(status(otherClient, first), 401);
+    EXPECT_EQ(status(*client_, second), 200);
+}
+
 TEST_F(HttpServerTest, ExchangesThatNeverReachTheServiceGetTheirHttpStatus) {
     Serve();
     const std::string token = Login("device-b");

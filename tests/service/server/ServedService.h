@@ -36,7 +36,7 @@ public:
 
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    // A new server on the same port and storage: the sessions of the old one are gone.
+    // A new server on the same port and storage.
     void Restart() {
         Halt();
         Serve(port_);
