@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -78,6 +79,13 @@ engine::Vec2 ToScreen(engine::Vec3 world) {
 
 int TraySlots() { return static_cast<int>(Field().GetTouchField().size()); }
 
+// Where the shape's top-left bounding cell sits from the group's position, lifted as the drag lifts it.
+engine::Vec3 TopLeftCellOffset(const game::BlockGroup& g) {
+    const float w = Field().sqSize.x;
+    const int R = g.Data->row, C = g.Data->column;
+    return {w * (0 - (C - 1) / 2.f), w * ((R - 1) / 2.f) + g.tempUpPos, 0};
+}
+
 engine::Vec2 Pointer(const json& cmd) {
     return {script::Num(cmd, "x", 0, static_cast<float>(engine::Screen::width())),
             script::Num(cmd, "y", 0, static_cast<float>(engine::Screen::height()))};
@@ -97,9 +105,7 @@ void Put(const json& cmd) {
     Frames(1);
     bool reached = false;
     for (int i = 0; i < 40 && group && !reached; ++i) {
-        const float w = Field().sqSize.x;
-        const int R = g->Data->row, C = g->Data->column;
-        engine::Vec3 cell{w * (0 - (C - 1) / 2.f), w * ((R - 1) / 2.f) + g->tempUpPos, 0};
+        const engine::Vec3 cell = TopLeftCellOffset(*g);
         engine::Vec3 aim = square - cell;
         engine::Vec2 target = ToScreen(aim);
         // Move in steps of at most 60 px, as a finger would.
@@ -295,7 +301,7 @@ json CourseState() {
                 {"pickable", json::array()},
                 {"finger", nullptr}};
     GameField* field = GameField::inst.get();
-    if (!field) return course;
+    if (!field || !field->isInit) return course;
     for (game::Square* s : field->GetSquares())
         if (s->isCanPut) course["open"].push_back(s->id);
     for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot)
@@ -367,6 +373,42 @@ nlohmann::ordered_json Popups() {
     return out;
 }
 
+// Where a pointer reaches things, in pointer pixels: each active button's box (the first of a name, as a tap
+// finds it), each square's centre, and each tray group's centre (where to pick it up) and top-left cell as a
+// drag draws it (lifted). Whatever drives a window from outside aims with these.
+json ScreenPlaces() {
+    json buttons = json::object();
+    engine::detail::VisitAllObjects([&](engine::GameObject* go) {
+        auto* rt = dynamic_cast<engine::ui::RectTransform*>(go->transform());
+        if (rt && go->activeInHierarchy() && go->GetComponent<engine::ui::Button>() && !buttons.contains(go->name())) {
+            const engine::Rect r = rt->GetScreenRect();
+            buttons[go->name()] = {r.x, r.y, r.width, r.height};
+        }
+        return false;
+    });
+    json squares = json::array(), tray = json::array();
+    if (GameField* field = GameField::inst.get(); field && field->isInit && engine::Camera::main()) {
+        auto point = [](engine::Vec3 world) {
+            const engine::Vec2 p = ToScreen(world);
+            return json{p.x, p.y};
+        };
+        for (game::Square* s : field->GetSquares()) squares.push_back(point(s->transform()->position()));
+        for (int slot = 0; slot < TraySlots(); ++slot) {
+            const game::BlockGroup* g = field->GroupInSlot(slot);
+            if (!g || !g->Data) {
+                tray.push_back(nullptr);
+                continue;
+            }
+            const engine::Vec3 at = g->transform()->position();
+            tray.push_back({{"at", point(at)}, {"cell", point(at + TopLeftCellOffset(*g))}});
+        }
+    }
+    return {{"size", {engine::Screen::width(), engine::Screen::height()}},
+            {"buttons", buttons},
+            {"squares", squares},
+            {"tray", tray}};
+}
+
 }  // namespace
 
 bool IsDirectCommand(const std::string& what) {
@@ -402,7 +444,7 @@ nlohmann::ordered_json DumpState() {
     state["frame"] = engine::Time::frameCount();
     state["gameProcess"] = std::string(base::EnumName(game::GameDataManager::gameProcess()));
     json board = json::array(), tray = json::array();
-    if (GameField* field = GameField::inst.get()) {
+    if (GameField* field = GameField::inst.get(); field && field->isInit) {
         for (game::Square* s : field->GetSquares())
             board.push_back(s->block ? static_cast<int>(s->block->blockColorType) : -1);
         for (int slot = 0; slot < static_cast<int>(field->GetTouchField().size()); ++slot) {
@@ -438,6 +480,7 @@ nlohmann::ordered_json DumpState() {
     } else {
         state["hud"] = nullptr;
     }
+    state["screen"] = ScreenPlaces();
     state["toasts"] = TamoFramework::GameTips::TakeShown();
     state["sounds"] = TakeSounds();
     if (host::SimHost* sim = InstalledSimHost()) {

@@ -36,11 +36,14 @@ std::unique_ptr<service::BackgroundServer>& AccountServer() {
     return server;
 }
 
-// A `seed` makes the service replayable: its amounts seeded, its clock's readings outside answers.
-service::Options EmbeddedService(const std::string& dataDir, std::optional<std::uint64_t> seed, const char* service) {
+// A `seed` makes the service replayable: its amounts seeded, its clock's readings outside answers. A
+// `clock` (tests) stands in for the system clock.
+service::Options EmbeddedService(const std::string& dataDir, std::optional<std::uint64_t> seed, const char* service,
+                                 ServiceClock clock) {
     service::Options options;
     options.diceSeed = seed;
-    if (seed) options.clockMillis = [source = std::string("clock.") + service] {
+    options.clockMillis = std::move(clock);
+    if (seed && !options.clockMillis) options.clockMillis = [source = std::string("clock.") + service] {
         using namespace std::chrono;
         const std::int64_t live = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
         const nlohmann::json given = replay::Outside(source, live);
@@ -53,16 +56,18 @@ service::Options EmbeddedService(const std::string& dataDir, std::optional<std::
 }
 
 host::TransportMaker GameServiceTransport(const std::string& dataDir, const std::string& serviceUrl,
-                                         std::optional<std::uint64_t> seed) {
+                                          std::optional<std::uint64_t> seed, ServiceClock clock) {
     if (!serviceUrl.empty()) return [serviceUrl] { return host::MakeHttpTransport(serviceUrl); };
-    return [options = EmbeddedService(dataDir, seed, "game")] { return host::MakeEmbeddedTransport(options); };
+    return [options = EmbeddedService(dataDir, seed, "game", std::move(clock))] {
+        return host::MakeEmbeddedTransport(options);
+    };
 }
 }  // namespace
 
 void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, const std::string& serviceUrl,
-                    std::optional<std::uint64_t> seed) {
+                    std::optional<std::uint64_t> seed, const ServiceClock& serviceClock) {
     auto config = host::SimHost::MainLoopConfig(dataDir, redVersion);
-    config.service = GameServiceTransport(dataDir, serviceUrl, seed);
+    config.service = GameServiceTransport(dataDir, serviceUrl, seed, serviceClock);
     if (seed)
         config.random = [rng = std::make_shared<base::SplitMix64>(*seed)] {
             return static_cast<double>(rng->Next() >> 11) * 0x1.0p-53;  // 53 bits: uniform in [0, 1)
@@ -77,7 +82,8 @@ void InstallSimHost(const std::string& dataDir, std::optional<bool> redVersion, 
     // it shares the game service's storage, and so its ledger.
     AccountServer().reset();
     if (serviceUrl.empty())
-        AccountServer() = std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir, seed, "account"));
+        AccountServer() =
+            std::make_unique<service::BackgroundServer>(EmbeddedService(dataDir, seed, "account", serviceClock));
 }
 
 void StopEmbeddedAccountService() { AccountServer().reset(); }

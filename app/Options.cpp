@@ -98,6 +98,10 @@ struct Cli {
             ->type_name("FILE")
             ->needs(headless)
             ->default_str("none");
+        app.add_option("--dump-file", o.dumpFile, "append a dump line to FILE on each SIGUSR1 (a window driven from outside)")
+            ->type_name("FILE")
+            ->check(nonEmpty)
+            ->default_str("none");
         habitOption = app.add_option("--habit", habit, "drag habit, stored in the player's profile")
                           ->type_name("offset|regular")
                           ->check(CLI::IsMember({"offset", "regular"}).description(""))

@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::pair<int, int>> safeArea;  // --safe-area: top and bottom insets, reference pixels
     engine::WindowBackend renderer = engine::WindowBackend::Auto;
     std::string script;          // automation script ("-": standard input); needs --headless
+    std::string dumpFile;        // --dump-file: a dump line appended on each SIGUSR1
     std::optional<int> habit;    // drag habit: 0 offset, 1 regular (until the settings offer it)
     bool fps = false;  // frame-rate read-out
     std::string language;  // "zh" or "en"; parsing fills in the system's when --lang is not given

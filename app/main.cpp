@@ -7,6 +7,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Automation.h"
+#include "app/DumpOnSignal.h"
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     if (options->seed) engine::Random::Seed(*options->seed);
     engine::LogF("blockpuzzle starting; data in {}", dataDir);
     engine::DataDir::Set(dataDir);
+    if (!options->dumpFile.empty()) InstallDumpOnSignal(options->dumpFile);
     // The network clock's answers come when they come: a replayable run keeps to the device's.
     if (options->timeUrl || replayable) TamoFramework::TimeManager::SetTimeSourceUrl(options->timeUrl.value_or(""));
     engine::Audio::OpenInBackground();

@@ -9,7 +9,6 @@
 #include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "game/UserGameDataManager.h"
-#include "platform/PlatformDataHelper.h"
 #include "rewards/RedEnvelopeBorder.h"
 
 namespace game {
@@ -19,11 +18,6 @@ using TamoFramework::Term;
 void RedEnvelope::Awake() {
     static const engine::ResetHook hook{[] { instance.reset(); }};
     instance = this;
-}
-
-// The edition is known once the host data has been read, before the first frame.
-void RedEnvelope::Start() {
-    if (!PlatformDataHelper::IsRedVersion()) gameObject()->SetActive(false);
 }
 
 void RedEnvelope::OnUpdate() {

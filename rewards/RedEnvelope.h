@@ -26,11 +26,11 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
     void OnUpdate() override;
 };
 
-// The button at the top right of the HUD, under the sign-in entry; absent in the plain edition.
+// The button at the top right of the HUD, under the sign-in entry; the HUD shows it in the reward edition
+// while the game configuration offers online packets.
 void BuildOnlineRedButton(engine::Transform* hud);
 
 }  // namespace game

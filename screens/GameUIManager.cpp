@@ -19,6 +19,7 @@
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformManager.h"
 #include "screens/MoneyText.h"
+#include "rewards/RedEnvelope.h"
 #include "rewards/ScoreReward.h"
 #include "screens/SettingBorderUI.h"
 
@@ -78,6 +79,7 @@ void GameUIManager::Inits() {
     RefreshItem();
     RefreshScoreEffect();
     if (ScoreReward* reward = ScoreReward::Instance()) reward->Init();
+    if (RedEnvelope* online = RedEnvelope::instance.get()) online->UpdateCd();
 }
 
 void GameUIManager::PlayStartAnim() {
@@ -89,6 +91,8 @@ void GameUIManager::PlayStartAnim() {
 void GameUIManager::UpdateRedVersion() {
     const bool red = PlatformDataHelper::IsRedVersion();
     if (ScoreReward* reward = ScoreReward::Instance()) reward->SetSignBtnVisible(red && !Once().signFinish);
+    if (RedEnvelope* online = RedEnvelope::instance.get())
+        online->gameObject()->SetActive(red && Once().isShowOnlineRed);
     if (cash) SetShown(cash->gameObject(), red);
     SetRefreshButton(red);
 }

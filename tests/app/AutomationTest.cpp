@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/Automation.h"
+#include "app/DumpOnSignal.h"
 #include "app/Host.h"
 #include "app/Registry.h"
 #include "app/Scenes.h"
@@ -21,6 +23,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
+#include "engine/input/Input.h"
 #include "engine/store/DataDir.h"
 #include "engine/render/Sprites.h"
 #include "framework/ui/FocusNavigator.h"
@@ -186,6 +189,64 @@ TEST_F(Script, TapReachesAnInterfaceElementByName) {
                     {{"do", "dump"}}});
     ASSERT_EQ(out.size(), 1u) << out.front().dump();
     EXPECT_EQ(out[0]["user"]["operationHabit"], 1);
+}
+
+// A window run's dump signal may come in any frame, the scene's first ones too (its objects made, the board
+// not yet laid): each gives one state line.
+TEST_F(Script, ADumpSignalInTheFirstFramesGivesAStateLine) {
+    const auto file = dir_ / "dump.jsonl";
+    InstallDumpOnSignal(file.string());
+    const int frames = 6;
+    for (int i = 0; i < frames; ++i) {
+        std::raise(SIGUSR1);
+        engine::Loop::Frame(1.f / 60);
+    }
+    std::ifstream in(file);
+    std::vector<json> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(lines.back()["scene"], 1);
+    EXPECT_EQ(lines.back()["board"].size(), 64u) << "the board laid by the last frame";
+}
+
+// A window run is driven from outside by the dump's screen places: a press at a button's box presses it, and
+// a drag aimed again from the held group's drawn cell lands the group's top-left cell on the square.
+TEST_F(Script, TheScreenPlacesAreWhereThePointerReachesThings) {
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) engine::Loop::Frame(1.f / 60);
+    };
+    auto point = [](const json& p) { return engine::Vec2{p[0].get<float>(), p[1].get<float>()}; };
+    frames(2);
+    json screen = DumpState()["screen"];
+    const engine::Vec2 square = point(screen["squares"][3 * 8 + 3]);
+    engine::Input::InjectPointerDown(point(screen["tray"][0]["at"]));
+    frames(1);
+    engine::Input::InjectPointerMove(square);
+    frames(2);
+    const engine::Vec2 cell = point(DumpState()["screen"]["tray"][0]["cell"]);
+    EXPECT_GT((cell - square).Length(), 3) << "the held group is drawn lifted above the pointer";
+    engine::Input::InjectPointerMove(square + (square - cell));
+    frames(2);
+    engine::Input::InjectPointerUp();
+    frames(3);
+    const json state = DumpState();
+    EXPECT_TRUE(state["tray"][0].is_null()) << "the group has left its slot";
+    int top = 8, left = 8;
+    for (int i = 0; i < 64; ++i)
+        if (state["board"][i] != -1) top = std::min(top, i / 8), left = std::min(left, i % 8);
+    EXPECT_EQ(top, 3);
+    EXPECT_EQ(left, 3);
+
+    const json& box = state["screen"]["buttons"]["btnSetting"];
+    ASSERT_EQ(box.size(), 4u) << state["screen"]["buttons"].dump();
+    engine::Input::InjectPointerDown({box[0].get<float>() + box[2].get<float>() / 2,
+                                      box[1].get<float>() + box[3].get<float>() / 2});
+    frames(1);
+    engine::Input::InjectPointerUp();
+    frames(30);
+    const json popups = DumpState()["popups"];
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]["type"], "SettingBorderUI");
 }
 
 // Blocks already in play take the colour patterns a `set` turns on, not only those dealt after it.
@@ -702,6 +763,8 @@ class ScreensScript : public Script {
 protected:
     enum Stop { Hud, Rules, Board, Result, Revival, WithdrawRules, kStops };
     std::vector<json> ThroughTheGame() {
+        // No host answers the game configuration here; it is taken to offer the online packet.
+        game::CpDataManager::Instance()->onceGameData.isShowOnlineRed = true;
         const json dump = {{"do", "dump"}};
         auto lines = LastPut();
         lines.insert(lines.begin() + 1, {dump, {{"do", "tap"}, {"name", "rankBtn"}}, {{"do", "frames"}, {"n", 4}}, dump,

@@ -366,6 +366,40 @@ TEST(Signals, AQuitSignalEndsALongScriptAtOnceAndSaves) {
     std::filesystem::remove_all(dir);
 }
 
+// A run without a script is driven from outside: each SIGUSR1 appends one state line to the dump file.
+TEST(Signals, EachDumpSignalAppendsOneStateLine) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bp-exe-dump-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "dump.jsonl";
+    // Inherited through the fork and exec: a dump signal sent before the game takes it is lost, not fatal.
+    std::signal(SIGUSR1, SIG_IGN);
+    Game game({"--headless", "--host", "none", "--data-dir", dir.string(), "--time-url", "", "--scene", "game",
+               "--dump-file", file.string()});
+    auto lines = [&] {
+        std::vector<json> out;
+        std::ifstream f(file);
+        for (std::string l; std::getline(f, l);) out.push_back(json::parse(l));
+        return out;
+    };
+    // Asked again while unanswered: the first signals may come before the game listens.
+    auto dump = [&](std::size_t count) {
+        for (int i = 0; i < 200 && lines().size() < count; ++i) {
+            if (i % 10 == 0) game.Signal(SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return lines();
+    };
+    ASSERT_EQ(dump(1).size(), 1u);
+    const auto two = dump(2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1]["scene"], 1);
+    EXPECT_GT(two[1]["frame"], two[0]["frame"]);
+    EXPECT_TRUE(two[1]["screen"]["buttons"].contains("btnSetting")) << two[1]["screen"].dump();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0);
+    std::filesystem::remove_all(dir);
+}
+
 // A new player plays the two guided moves, one move of the real game, and quits; the next start lays the
 // same board and tray, past the tutorial.
 TEST(Resume, ANewPlayerWhoFinishedTheTutorialResumesTheGameInProgress) {

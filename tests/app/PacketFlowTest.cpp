@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/core/Reset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/store/DataDir.h"
+#include "framework/time/TimeManager.h"
 #include "game/UserGameDataManager.h"
 #include "net/game_service/CpDataManager.h"
 #include "net/game_service/CpRequestLog.h"
@@ -39,9 +41,10 @@ protected:
         std::filesystem::create_directories(dir_);
         engine::DataDir::Set(dir_.string());
         engine::Random::Seed(3);
+        TamoFramework::TimeManager::SetNow(TamoFramework::TimeManager::DeviceNow());
         RegisterAll();
         RegisterScenes();
-        InstallSimHost(dir_.string(), rewardEdition);
+        InstallSimHost(dir_.string(), rewardEdition, "", std::nullopt, MovableClock());
         if (!newPlayer) {
             game::UserGameData& user = game::UserGameDataManager::Instance()->data;
             user.courseFlags = {0, 1};
@@ -65,10 +68,14 @@ protected:
         json state;
         double ledger;
     };
-    std::vector<Seen> Play(const std::vector<json>& lines) {
+    // `beforeLine` runs ahead of the line of that index, once the service has answered.
+    std::vector<Seen> Play(const std::vector<json>& lines, const std::function<void(std::size_t)>& beforeLine = {}) {
         std::vector<double> ledgers;
+        std::size_t index = 0;
         settled::Feed feed(lines, [&](const json& next) {
             settled::Settle();
+            if (beforeLine) beforeLine(index);
+            ++index;
             if (next["do"] == "dump") ledgers.push_back(Ledger());
         });
         std::istream in(&feed);
@@ -94,6 +101,7 @@ protected:
     Books OpenBooks() const {
         service::Options options;
         options.dbPath = (dir_ / "service.db").string();
+        options.clockMillis = MovableClock();
         options.log = [](const std::string&) {};
         auto books = std::make_unique<service::GameService>(options);
         std::string deviceId;
@@ -131,13 +139,28 @@ protected:
     static json Tap(const char* name) { return {{"do", "tap"}, {"name", name}}; }
     static json Ad(const char* how) { return {{"do", "host"}, {"ad", how}}; }
 
+    // The service's clock and the game's, moved on together: the system clock plus a shift.
+    ServiceClock MovableClock() const {
+        return [shift = &clockShiftMs_] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count() +
+                   shift->load();
+        };
+    }
+    void MoveClocks(int seconds) {
+        clockShiftMs_ += std::int64_t{seconds} * 1000;
+        TamoFramework::TimeManager::SetNow(TamoFramework::TimeManager::Now().AddSeconds(seconds));
+    }
+
     std::filesystem::path dir_;
+    std::atomic<std::int64_t> clockShiftMs_{0};
 };
 
 const json kDump = {{"do", "dump"}};
 const json kClosing = {{"do", "frames"}, {"n", 40}};  // a popup's closing animation
 
-TEST_F(PacketFlow, TheOpeningOnlineAndClearPacketsPayWhatTheLedgerShows) {
+TEST_F(PacketFlow, TheOpeningAndClearPacketsPayWhatTheLedgerShows) {
     Start(true);
     const int every = game::CpDataManager::Instance()->onceGameData.crushTimesForRed;
     ASSERT_GT(every, 0);
@@ -152,9 +175,7 @@ TEST_F(PacketFlow, TheOpeningOnlineAndClearPacketsPayWhatTheLedgerShows) {
                              kDump,
                              {{"do", "wait"}, {"s", 1.2}},
                              kDump,
-                             {{"do", "host"}, {"page", "close"}},
-                             Tap("btnOnlineRed"),
-                             kDump};
+                             {{"do", "host"}, {"page", "close"}}};
     for (const char* take : {"btnGet", "btnDouble"}) {
         for (const json& l : settled::ClearingMove(every - 1)) script.push_back(l);
         script.push_back(kDump);
@@ -164,7 +185,7 @@ TEST_F(PacketFlow, TheOpeningOnlineAndClearPacketsPayWhatTheLedgerShows) {
         script.push_back(kDump);
     }
     const auto seen = Play(script);
-    ASSERT_EQ(seen.size(), 10u);
+    ASSERT_EQ(seen.size(), 9u);
     for (const Seen& s : seen) ExpectTheLedger(s, s.state["popups"].dump().c_str());
 
     ASSERT_TRUE(Shows(seen[0].state, "RedEnvelopeBorder")) << seen[0].state["popups"].dump();
@@ -175,17 +196,79 @@ TEST_F(PacketFlow, TheOpeningOnlineAndClearPacketsPayWhatTheLedgerShows) {
     EXPECT_FALSE(Shows(seen[3].state, "RedEnvelopeBorder"));
     EXPECT_GT(seen[3].ledger, 0) << "the opening packet";
     EXPECT_EQ(seen[4].state["host"]["overlay"]["kind"], "page") << "the HUD's sign-in page follows the offer";
-
-    // The service starts the online cooldown with the game: the button says so and nothing is paid.
-    EXPECT_FALSE(Shows(seen[5].state, "RedEnvelopeBorder"));
-    EXPECT_EQ(seen[5].state["toasts"], json::array({"冷却中，先玩会游戏吧~"}));
-    EXPECT_EQ(seen[5].ledger, seen[3].ledger);
-    for (std::size_t i : {6u, 8u}) {
+    for (std::size_t i : {5u, 7u}) {
         EXPECT_TRUE(Shows(seen[i].state, "RedPacketEliminate")) << seen[i].state["net"].dump();
         EXPECT_FALSE(Shows(seen[i + 1].state, "RedPacketEliminate"));
         EXPECT_GT(seen[i + 1].ledger, seen[i].ledger)
-            << "the clear packet, " << (i == 6 ? "single" : "doubled");
+            << "the clear packet, " << (i == 5 ? "single" : "doubled");
     }
+}
+
+TEST_F(PacketFlow, TheOnlinePacketPaysAfterItsVideoThenCoolsDownOnBothClocks) {
+    Start(true);
+    const int cooldown = 300;  // assets/service.json
+    const json online = Tap("btnOnlineRed");
+    std::vector<json> script{{{"do", "wait"}, {"s", 1.2}},  // the opening offer's give-up button
+                                   Tap("btnClose"),
+                                   {{"do", "wait"}, {"s", 1.2}},
+                                   {{"do", "host"}, {"page", "close"}},  // the sign-in page
+                                   online,
+                                   kDump,
+                                   Tap("btnGet"),
+                                   kDump,
+                                   Ad("close"),
+                                   kDump,
+                                   Tap("btnGet"),
+                                   Ad("watch"),
+                                   kClosing,
+                                   kDump,
+                                   online,
+                                   kDump};
+    const std::size_t afterTheCooldown = script.size();  // the clocks move on past the cooldown here
+    for (const json& l : {online, kDump, Tap("btnGet"), Ad("watch"), kClosing, kDump}) script.push_back(l);
+    const auto seen = Play(script, [&](std::size_t line) {
+        if (line == afterTheCooldown) MoveClocks(cooldown + 1);
+    });
+    ASSERT_EQ(seen.size(), 7u);
+    for (const Seen& s : seen) ExpectTheLedger(s, s.state["popups"].dump().c_str());
+    auto sent = [](const json& state) {
+        int n = 0;
+        for (const json& r : state["net"]["last"]) n += r["method"] == "requestOnlineRed";
+        return n;
+    };
+
+    ASSERT_TRUE(Shows(seen[0].state, "RedEnvelopeBorder")) << seen[0].state["popups"].dump();
+    EXPECT_EQ(seen[0].state["popups"].back()["texts"][0], "在线红包");
+    const double opening = seen[0].ledger;
+    EXPECT_EQ(VideoUp(seen[1].state), "20114");
+    EXPECT_TRUE(Shows(seen[2].state, "RedEnvelopeBorder")) << "a video closed early grants nothing";
+    EXPECT_EQ(sent(seen[2].state), 0);
+    EXPECT_EQ(seen[2].ledger, opening);
+    EXPECT_FALSE(Shows(seen[3].state, "RedEnvelopeBorder"));
+    EXPECT_EQ(sent(seen[3].state), 1);
+    EXPECT_GT(seen[3].ledger, opening) << "the first online packet";
+
+    EXPECT_FALSE(Shows(seen[4].state, "RedEnvelopeBorder"));
+    EXPECT_EQ(seen[4].state["toasts"], json::array({"冷却中，先玩会游戏吧~"}));
+    EXPECT_EQ(seen[4].ledger, seen[3].ledger);
+
+    EXPECT_TRUE(Shows(seen[5].state, "RedEnvelopeBorder")) << "the cooldown has passed";
+    EXPECT_FALSE(Shows(seen[6].state, "RedEnvelopeBorder"));
+    EXPECT_EQ(sent(seen[6].state), 2) << seen[6].state["net"].dump();
+    EXPECT_GT(seen[6].ledger, seen[3].ledger) << "the service's cooldown has passed too";
+    EXPECT_EQ(seen[6].state["cp"]["onceGameData"]["onlineRedLeft"],
+              seen[0].state["cp"]["onceGameData"]["onlineRedLeft"].get<int>() - 2);
+
+    // A replayed online grant, once the cooldown has passed again, pays once.
+    MoveClocks(cooldown + 1);
+    Books books = OpenBooks();
+    const auto first = books.service->Handle(books.uid, "requestOnlineRed", json::object(), "online-key");
+    ASSERT_EQ(first.status, 0) << first.msg;
+    const double paid = Ledger();
+    EXPECT_GT(paid, seen[6].ledger);
+    const auto again = books.service->Handle(books.uid, "requestOnlineRed", json::object(), "online-key");
+    EXPECT_EQ(again.data, first.data);
+    EXPECT_EQ(Ledger(), paid);
 }
 
 TEST_F(PacketFlow, TheNewPlayerPacketAndItsDoubleClaimThemselvesAndPayOnce) {

@@ -6,8 +6,10 @@
 #include "platform/AdManager.h"
 #include "screens/CrushCombo.h"
 #include "screens/CrushScore.h"
-#include "tests/game/FakeHost.h"
+#include "framework/time/TimeManager.h"
+#include "rewards/RedEnvelope.h"
 #include "rewards/ScoreReward.h"
+#include "tests/game/FakeHost.h"
 
 namespace game_test {
 namespace {
@@ -245,18 +247,32 @@ TEST_F(HudTest, TheSignInPageOpensASecondAfterTheStartOnceASceneAndNotAfterToday
 
 TEST_F(HudTest, TheRewardEditionShowsTheCashEntriesAndThePlainOneHidesThem) {
     struct Case {
-        bool reward, signFinish;
-        bool cash, refresh, signIn;
+        bool reward, signFinish, onlineOffered;
+        bool cash, refresh, signIn, online;
     };
-    for (const Case& c : {Case{true, false, true, true, true}, Case{true, true, true, true, false},
-                          Case{false, false, false, false, false}}) {
+    for (const Case& c :
+         {Case{true, false, true, true, true, true, true}, Case{true, true, false, true, true, false, false},
+          Case{false, false, true, false, false, false, false}}) {
         Edition(c.reward);
         once().signFinish = c.signFinish;
+        once().isShowOnlineRed = c.onlineOffered;
         hud().Inits();
         EXPECT_EQ(Active(hud().cash.get()), c.cash);
         EXPECT_EQ(Active(hud().refreshButton.get()), c.refresh);
         EXPECT_EQ(Active(ScoreReward::Instance()->signBtn.get()), c.signIn);
+        EXPECT_EQ(RedEnvelope::instance->gameObject()->activeSelf(), c.online);
     }
+}
+
+TEST_F(HudTest, TheOnlinePacketsCooldownShowsAsSoonAsTheGameConfigurationArrives) {
+    Edition(true);
+    once().isShowOnlineRed = true;
+    once().onlineCdEnd = TamoFramework::TimeManager::Now().AddSeconds(42);
+    hud().Inits();  // no frame: the button's own once-a-second redraw has not run
+    const engine::ui::Text& countDown = *RedEnvelope::instance->countDown;
+    EXPECT_TRUE(countDown.gameObject()->activeSelf());
+    EXPECT_EQ(countDown.text(), std::to_string(UserGameDataManager::Instance()->OnlineLeftTime()));
+    EXPECT_GT(UserGameDataManager::Instance()->OnlineLeftTime(), 40);
 }
 
 TEST_F(HudTest, TheBalanceShowsInYuanAndFollowsAWithdrawal) {

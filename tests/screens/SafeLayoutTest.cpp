@@ -125,7 +125,9 @@ void ExpectApart(const std::vector<Placed>& buttons, const std::string& device) 
 using SafeHudTest = HudFixture;
 
 TEST_F(SafeHudTest, TheHudTheBoardAndTheTrayKeepClearOfTheInsetsTheBannerAndEachOther) {
-    Edition(true);  // every entry shown
+    Edition(true);  // every entry shown, the online packet's as the configuration offers it
+    once().isShowOnlineRed = true;
+    hud().UpdateRedVersion();
     for (const Device& d : Devices()) {
         Use(d);
         const Rect free = Free(d);
