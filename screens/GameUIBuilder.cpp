@@ -43,7 +43,7 @@ void BuildTop(GameUIManager& hud, RectTransform* root) {
     PanelImage(icon, 12, kRewardGold)->raycastTarget = false;
     Label(Fill("mark", icon), "¥", 30, Color::Hex(kRewardRed));
     hud.txtCash = Label(Box("txtCash", cash, 66, 0, 110, 64), "0", 32, Color::white(), TextAnchor::MiddleLeft);
-    Label(Box("unit", cash, 172, 0, 40, 64), Term("YuanUnit"), 28, Color::Hex(kRewardGold));
+    Label(Box("unit", cash, 172, 0, 40, 64), Term("CashPillUnit"), 28, Color::Hex(kRewardGold));
     cash->gameObject()->AddComponent<Button>()->onClick.Add([&hud] { hud.GetCash(); });
     hud.cash = cash;
 
