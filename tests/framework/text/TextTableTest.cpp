@@ -16,7 +16,8 @@ using TamoFramework::TextTable;
 
 namespace {
 
-// Every shipped term reads in both languages, so no screen falls back.
+// Every shipped term reads in both languages, so no screen falls back. An English text may be empty on
+// purpose (the cash pill's unit after an amount the ¥ badge already names); a Chinese one never is.
 TEST(TextTable, EveryShippedTermHasChineseAndEnglish) {
     auto text = engine::Assets::ReadText("text/Terms.json");
     ASSERT_TRUE(text);
@@ -25,7 +26,8 @@ TEST(TextTable, EveryShippedTermHasChineseAndEnglish) {
     EXPECT_TRUE(root.contains("SwitchOn") && root.contains("SwitchOff"));
     for (auto& [term, langs] : root.items())
         for (const char* lang : {"zh", "en"})
-            EXPECT_TRUE(langs.contains(lang) && langs[lang].is_string() && !langs[lang].get<std::string>().empty())
+            EXPECT_TRUE(langs.contains(lang) && langs[lang].is_string() &&
+                        (lang == std::string_view("en") || !langs[lang].get<std::string>().empty()))
                 << term << " in " << lang;
 }
 
