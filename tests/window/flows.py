@@ -170,6 +170,9 @@ def score_reward(f):
 
 
 def new_player(f):
+    # The tutorial's end offers the packet only if the service's answer has said it is there; a slow machine
+    # can finish the two moves first, and then the sign-in page comes instead, as it should.
+    f.w.until(lambda s: s["cp"]["game"]["nuserRedData"]["isNuserRed"], 10, "told a new-player packet is there")
     for _ in range(2):  # the tutorial's two guided moves, onto the squares it opens
         course = f.w.until(lambda s: s["course"]["finger"], 5, "showing the tutorial's finger")["course"]
         f.w.drag(course["pickable"][0], min(course["open"]))
