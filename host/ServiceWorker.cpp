@@ -35,8 +35,11 @@ void Deliver(const ServiceReply& reply, bridge::RequestCallback& callback) {
 }
 }  // namespace
 
-ServiceWorker::ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath)
-    : makeTransport_(std::move(makeTransport)), deviceIdPath_(std::move(deviceIdPath)), thread_([this] { Run(); }) {}
+ServiceWorker::ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath, std::function<void()> arrived)
+    : makeTransport_(std::move(makeTransport)),
+      arrived_(std::move(arrived)),
+      deviceIdPath_(std::move(deviceIdPath)),
+      thread_([this] { Run(); }) {}
 
 ServiceWorker::~ServiceWorker() {
     {
@@ -126,10 +129,15 @@ void ServiceWorker::Refresh() {
     auto user = payload("getUserInfo");
     auto game = payload("getGameData");
     auto ticket = payload("getAccountTicket");
-    std::lock_guard lock(mutex_);
-    if (user) userInfo_ = std::move(*user);
-    if (game) gameData_ = std::move(*game);
-    if (ticket) accountTicket_ = nlohmann::json::parse(*ticket).value("ticket", "");
+    bool first = false;
+    {
+        std::lock_guard lock(mutex_);
+        first = gameData_.empty() && game;
+        if (user) userInfo_ = std::move(*user);
+        if (game) gameData_ = std::move(*game);
+        if (ticket) accountTicket_ = nlohmann::json::parse(*ticket).value("ticket", "");
+    }
+    if (first && arrived_) arrived_();
 }
 
 }  // namespace host

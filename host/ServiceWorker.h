@@ -21,7 +21,8 @@ namespace host {
 class ServiceWorker {
 public:
     // The device's id is kept in `deviceIdPath`, made on the first run. No maker: every request fails.
-    ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath);
+    // `arrived` runs on the worker once the player's data is first fetched, so the host can say so.
+    ServiceWorker(TransportMaker makeTransport, std::string deviceIdPath, std::function<void()> arrived = {});
     // Cuts short the request under way; requests still queued get no answer, as when the app is killed.
     ~ServiceWorker();
     ServiceWorker(const ServiceWorker&) = delete;
@@ -47,6 +48,7 @@ private:
     void Refresh();
 
     TransportMaker makeTransport_;
+    std::function<void()> arrived_;
     std::unique_ptr<ServiceTransport> transport_;  // set once on the worker, under the mutex
     std::string deviceIdPath_;
     bool loggedIn_ = false;  // worker thread only

@@ -101,7 +101,15 @@ SimHost::SimHost(Config config)
                        const std::string& text) { SendAndReport(object, method, text); },
                 config_.pause),
       events_((std::filesystem::path(config_.dataDir) / "events.jsonl").string(), config_.clock),
-      service_(std::move(config_.service), (std::filesystem::path(config_.dataDir) / "device-id").string()) {}
+      service_(std::move(config_.service), (std::filesystem::path(config_.dataDir) / "device-id").string(),
+               // A game that asked before the host had the player's data learns it now, as from a phone's host.
+               [this, alive = std::weak_ptr<int>(alive_)] {
+                   if (!config_.post || !config_.send) return;
+                   config_.post([this, alive] {
+                       if (alive.lock())
+                           config_.send("PlatformManager", "OnUpdateData", std::get<std::string>(Platform("getData", {})));
+                   });
+               }) {}
 
 SimHost::~SimHost() = default;
 

@@ -56,12 +56,15 @@ void CpDataManager::GoSignIn() {
 
 void CpDataManager::OnEnable() {
     PlatformEvent::loginEvent.Add([this](LoginType, const std::string&) { GetPlayerData(); }, this);
+    // The host's data may come after the scene asked for it (a first start); take it when it does.
+    PlatformEvent::updateDataEvent.Add([this] { GetPlayerData(); }, this);
     // The host reports the balance left after a withdrawal: it replaces ours as sent.
     PlatformEvent::withdrawSuccessEvent.Add([this](float balance) { data.game.totalCash = balance; }, this);
 }
 
 void CpDataManager::OnDisable() {
     PlatformEvent::loginEvent.Remove(static_cast<const void*>(this));
+    PlatformEvent::updateDataEvent.Remove(static_cast<const void*>(this));
     PlatformEvent::withdrawSuccessEvent.Remove(static_cast<const void*>(this));
 }
 

@@ -229,7 +229,8 @@ TEST(Replays, ARecordedScriptReplaysToTheSameGameAndABadRecordingIsOneLine) {
     std::filesystem::remove_all(root);
     const std::string recording = (root / "game.replay").string();
     std::vector<std::string> args = FreshScriptRun(root / "recorded");
-    args.insert(args.end(), {"--record", recording});
+    // The plain edition: a reward popup that opens when a slow service answers would take the put's drag.
+    args.insert(args.end(), {"--record", recording, "--edition", "plain"});
     json recorded;
     {
         Game game(args);

@@ -44,6 +44,9 @@ protected:
         options_.log = [](const std::string&) {};
         c.service = [o = options_] { return host::MakeEmbeddedTransport(o); };
         host_ = std::make_unique<SimHost>(std::move(c));
+        // The host's first word: the player's data has come, so a game that asked too early asks again.
+        RunPosted();
+        ASSERT_EQ(Sent("OnUpdateData").size(), 1u);
     }
     void TearDown() override {
         host_.reset();
