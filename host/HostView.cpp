@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiKit.h"
 #include "framework/text/TextTable.h"
+#include "framework/ui/FocusNavigator.h"
 #include "host/SimHost.h"
 
 namespace host {
@@ -31,6 +32,30 @@ HostView* HostView::Create(SimHost& host) {
     auto* view = go->AddComponent<HostView>();
     view->host_ = &host;
     return view;
+}
+
+void HostView::OnEnable() {
+    TamoFramework::FocusNavigator::AddKeyHandler(
+        this, [this](engine::KeyCode key) { return OnKey(key); }, TamoFramework::FocusNavigator::Layer::OverAll);
+}
+
+void HostView::OnDisable() { TamoFramework::FocusNavigator::RemoveKeyHandler(this); }
+
+bool HostView::OnKey(engine::KeyCode key) {
+    using engine::KeyCode;
+    Overlays& o = host_->overlays();
+    if (!o.current()) return false;
+    switch (key) {
+        case KeyCode::Escape: return o.Back();
+        case KeyCode::Tab:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::Return:
+        case KeyCode::Space: return false;  // the navigator's, on the overlay's own buttons
+        default: return true;
+    }
 }
 
 void HostView::Update() {

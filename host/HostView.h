@@ -1,10 +1,13 @@
 #pragma once
 // Draws the simulated host's overlays above everything in the window and makes them clickable; advances
-// their clocks with the frame's real time.
+// their clocks with the frame's real time. The keyboard meets them before the game: Escape is the back key
+// of the overlay that is up, the navigator's keys walk and press its buttons, and no other key reaches
+// the game under it.
 #include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace host {
@@ -17,9 +20,12 @@ public:
     static HostView* Create(SimHost& host);
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    bool OnKey(engine::KeyCode key);
     void Rebuild();
     void Button(engine::ui::RectTransform* parent, const std::string& name, const std::string& label, float x, float y,
                 std::function<void()> onClick);

@@ -141,6 +141,19 @@ bool Overlays::AnswerLogin(bool confirm) {
     return true;
 }
 
+bool Overlays::Back() {
+    if (!current_) return false;
+    switch (current_->kind) {
+        case OverlayKind::Video:
+        case OverlayKind::Interstitial: return FinishAd(AdEnd::Close);
+        case OverlayKind::Page:
+        case OverlayKind::Withdraw: return ClosePage();
+        case OverlayKind::Login: return AnswerLogin(false);
+        case OverlayKind::Splash: return true;
+    }
+    return true;
+}
+
 std::vector<std::string> Overlays::toasts() const {
     std::vector<std::string> out;
     for (const auto& t : toasts_) out.push_back(t.text);

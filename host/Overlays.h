@@ -81,6 +81,9 @@ public:
     void OfferTiers(const std::string& key, std::vector<TierChoice> choices);
     bool ChooseTier(const std::string& id);
     bool AnswerLogin(bool confirm);
+    // The phone's back key on the overlay that is up: an ad closes (a video before its end grants nothing),
+    // a page goes back, a login is cancelled, a splash runs on. False when none is up.
+    bool Back();
 
     const std::optional<Overlay>& current() const { return current_; }
     bool banner() const { return banner_; }

@@ -34,8 +34,14 @@ struct Scope {
     GameObject* owner() const { return popup ? popup->gameObject() : nullptr; }
 };
 
+struct Handler {
+    const void* owner;
+    FocusNavigator::KeyHandler handle;
+    FocusNavigator::Layer layer;
+};
+
 struct State {
-    std::vector<std::pair<const void*, FocusNavigator::KeyHandler>> handlers;
+    std::vector<Handler> handlers;  // offered last to first
     engine::Ref<GameObject> focused, outline, scopeOwner;
     bool installed = false;
 };
@@ -221,7 +227,7 @@ bool OfferToHandlers(KeyCode key) {
     // A copy: a handler may add or remove handlers.
     auto handlers = S().handlers;
     for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
-        if (it->second(key)) return true;
+        if (it->handle(key)) return true;
     return false;
 }
 
@@ -251,14 +257,19 @@ void Frame() {
 
 }  // namespace
 
-void FocusNavigator::AddKeyHandler(const void* owner, KeyHandler handler) {
+void FocusNavigator::AddKeyHandler(const void* owner, KeyHandler handler, Layer layer) {
     Install();
     RemoveKeyHandler(owner);
-    S().handlers.emplace_back(owner, std::move(handler));
+    auto& handlers = S().handlers;
+    // A screen's handler goes below those over every screen, which stay last.
+    auto at = layer == Layer::OverAll ? handlers.end()
+                                      : std::find_if(handlers.begin(), handlers.end(),
+                                                     [](const Handler& h) { return h.layer == Layer::OverAll; });
+    handlers.insert(at, {owner, std::move(handler), layer});
 }
 
 void FocusNavigator::RemoveKeyHandler(const void* owner) {
-    std::erase_if(S().handlers, [owner](const auto& h) { return h.first == owner; });
+    std::erase_if(S().handlers, [owner](const Handler& h) { return h.owner == owner; });
 }
 
 GameObject* FocusNavigator::focused() { return S().focused.get(); }

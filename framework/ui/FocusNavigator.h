@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard's way through the interface. Each frame, right after the input phase has applied the
-// device's events, every key that went down is offered first to the key handlers (newest first: the
-// board while a group is picked), then to the navigator; a key one of them takes is used up, so the
-// back key's readers do not see it.
+// device's events, every key that went down is offered first to the key handlers (those of a layer over
+// every screen first, then newest first: the board while a group is picked), then to the navigator; a key
+// one of them takes is used up, so the back key's readers do not see it.
 //
 // The navigator finds the interactive widgets itself: those a press on their centre would reach, so
 // nothing under a dim, a dialog or a page of the host; while the pointer reaches the top popup, only
@@ -30,7 +30,8 @@ class FocusNavigator {
 public:
     // Answers whether it took the key.
     using KeyHandler = std::function<bool(engine::KeyCode)>;
-    static void AddKeyHandler(const void* owner, KeyHandler handler);
+    enum class Layer { Screens, OverAll };
+    static void AddKeyHandler(const void* owner, KeyHandler handler, Layer layer = Layer::Screens);
     static void RemoveKeyHandler(const void* owner);
 
     // The widget with the keyboard focus (it carries the focus outline), or null.

@@ -540,6 +540,97 @@ TEST_F(KeysScript, AWalkFromTheMenuThroughTheGameToTheSettingsAndBack) {
     EXPECT_EQ(Types(out[3]["popups"]), json::array({"ExitGameBoard"}));
 }
 
+// The host's overlays lie over the game and meet its keys first.
+class HostKeysScript : public KeysScript {
+protected:
+    int FirstScene() const override { return kGameScene; }
+};
+
+// Escape is the back key of whatever the host shows; the game's back key (its quit question) stays out of it.
+TEST_F(HostKeysScript, EscapeGoesBackOnTheHostsOverlayAndNotInTheGame) {
+    struct Case {
+        const char* kind;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"page", [] { game::CpPlatformHelper::instance->GoSignIn(); }},
+        {"withdraw", [] { game::CpPlatformHelper::instance->GoWithdraw("1"); }},
+        {"login", [] { game::PlatformManager::Instance()->Login(game::LoginType::ALIPAY); }},
+        {"interstitial", [] { InstalledSimHost()->CallStatic("x.AdManager", "showInterstitial", {}); }},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!std::exchange(first, false)) TearDown(), SetUp();
+        int logins = 0;
+        game::PlatformEvent::loginEvent.Add([&](game::LoginType, std::string) { ++logins; });
+        Started();
+        c.open();
+        auto out = Run({{{"do", "frames"}, {"n", 2}},
+                        {{"do", "dump"}},
+                        {{"do", "key"}, {"key", "escape"}},
+                        {{"do", "frames"}, {"n", 5}},
+                        {{"do", "dump"}}});
+        ASSERT_EQ(out.size(), 2u) << c.kind;
+        EXPECT_EQ(out[0]["host"]["overlay"]["kind"], c.kind);
+        EXPECT_EQ(out[1]["host"]["overlay"], nullptr) << c.kind;
+        EXPECT_EQ(Types(out[1]["popups"]), json::array()) << c.kind;
+        EXPECT_EQ(logins, 0) << c.kind;
+    }
+}
+
+// The sign-in page keeps the board's keys from the game under it; once it is gone they reach the board,
+// and the next Escapes are the game's again.
+TEST_F(HostKeysScript, TheBoardsKeysWaitUntilTheSignInPageIsGone) {
+    Started();
+    game::CpPlatformHelper::instance->GoSignIn();
+    auto out = Run({{{"do", "frames"}, {"n", 2}},
+                    {{"do", "key"}, {"key", "1"}},
+                    {{"do", "dump"}},
+                    {{"do", "key"}, {"key", "escape"}},
+                    {{"do", "key"}, {"key", "1"}},
+                    {{"do", "dump"}},
+                    {{"do", "key"}, {"key", "escape"}},  // puts the group back
+                    {{"do", "key"}, {"key", "escape"}},  // the game's back key
+                    {{"do", "frames"}, {"n", 5}},
+                    {{"do", "dump"}}});
+    ASSERT_EQ(out.size(), 3u) << json(out).dump();
+    EXPECT_EQ(out[0]["host"]["overlay"]["name"], TamoFramework::Term("HostSignIn"));
+    EXPECT_EQ(out[0]["keys"]["picked"], nullptr);
+    EXPECT_EQ(out[1]["host"]["overlay"], nullptr);
+    EXPECT_EQ(out[1]["keys"]["picked"]["slot"], 0);
+    EXPECT_EQ(Types(out[2]["popups"]), json::array({"ExitGameBoard"}));
+}
+
+// A rewarded video's back key closes it: early, nothing is granted; after its end, the reward is. Enter
+// presses its close once the focus is walked there. Each case is a fresh run.
+TEST_F(HostKeysScript, ARewardedVideoClosedByKeysGrantsOnlyWhatWasWatched) {
+    struct Case {
+        const char* name;
+        int seconds;
+        bool tabToClose;
+        const char* key;
+        int rewards;
+    };
+    bool first = true;
+    for (const Case& c : {Case{"escape early", 5, false, "escape", 0}, Case{"escape after its end", 15, false, "escape", 1},
+                          Case{"enter on its close early", 5, true, "enter", 0}}) {
+        if (!std::exchange(first, false)) TearDown(), SetUp();
+        Started();
+        int rewards = 0;
+        game::AdManager::Instance()->ShowVideo("20117", [&] { ++rewards; });
+        for (int i = 0; i < c.seconds * 60; ++i) engine::Loop::Frame(1.f / 60);
+        if (c.tabToClose) {
+            ASSERT_TRUE(TabTo("HostClose")) << c.name;
+        }
+        auto out = Run({{{"do", "dump"}}, {{"do", "key"}, {"key", c.key}}, {{"do", "frames"}, {"n", 5}}, {{"do", "dump"}}});
+        ASSERT_EQ(out.size(), 2u) << c.name;
+        EXPECT_EQ(out[0]["host"]["overlay"]["kind"], "video") << c.name;
+        EXPECT_EQ(out[1]["host"]["overlay"], nullptr) << c.name;
+        EXPECT_EQ(Types(out[1]["popups"]), json::array()) << c.name;
+        EXPECT_EQ(rewards, c.rewards) << c.name;
+    }
+}
+
 // Through the settings with the real service: the profile changes only once the service has removed the
 // player, and then the tutorial step stays while the tutorial flags are back at their defaults.
 TEST_F(HostScript, AccountRemovalWipesTheProfileOnlyAfterTheServiceRemovedThePlayer) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/Overlays.h"
 
 namespace {
@@ -71,6 +73,36 @@ TEST(Overlays, SplashClosesByItselfAndLoginAnswersOnlyWhenConfirmed) {
     EXPECT_TRUE(r.overlays.AnswerLogin(true));
     EXPECT_EQ(r.seen, (std::vector<std::string>{"pause", "resume", "pause", "resume",
                                                 R"(PlatformManager.OnLogin({"id":"sim-user-1","type":1}))"}));
+}
+
+// The back key closes what is up as its own way out does: no reward, no login, no confirm; a splash
+// stays up until its time is over.
+TEST(Overlays, TheBackKeyLeavesEachOverlayWithoutItsAnswer) {
+    struct Case {
+        const char* name;
+        std::function<void(Overlays&)> open;
+        std::vector<std::string> after;
+    };
+    bool confirmed = false;
+    const Case cases[] = {
+        {"video", [](Overlays& o) { o.ShowVideo(); }, {"AdManager.OnAdClose(Video)", "resume"}},
+        {"interstitial", [](Overlays& o) { o.ShowAd("Interstitial"); }, {"AdManager.OnAdClose(Interstitial)", "resume"}},
+        {"page", [&confirmed](Overlays& o) { o.ShowPage("签到", [&confirmed] { confirmed = true; }); }, {"resume"}},
+        {"withdraw", [](Overlays& o) { o.ShowWithdraw("1", "k"); }, {"resume"}},
+        {"login", [](Overlays& o) { o.ShowLogin(1); }, {"resume"}},
+        {"splash", [](Overlays& o) { o.ShowSplash(); }, {}},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        c.open(r.overlays);
+        r.overlays.Tick(2);  // a video before its end, a splash before its own
+        r.seen.clear();
+        EXPECT_TRUE(r.overlays.Back()) << c.name;
+        EXPECT_EQ(r.seen, c.after) << c.name;
+        EXPECT_EQ(r.overlays.current().has_value(), c.after.empty()) << c.name;
+    }
+    EXPECT_FALSE(confirmed);
+    EXPECT_FALSE(Overlays({}, {}).Back());
 }
 
 TEST(Overlays, ToastsExpireAndTheBannerIsNotFullScreen) {

@@ -145,6 +145,31 @@ TEST_F(Focus, KeyHandlersComeFirstAndAKeyTakenIsUsedUp) {
     EXPECT_EQ(probe->escapes, 1);
 }
 
+// A layer over every screen hears a key before the screens' handlers, however late they came.
+TEST_F(Focus, AHandlerOverAllIsOfferedBeforeNewerScreenHandlers) {
+    std::string order;
+    const int over = 0, older = 0, newer = 0;
+    auto handler = [&order](char who, bool takes) {
+        return [&order, who, takes](KeyCode) {
+            order += who;
+            return takes;
+        };
+    };
+    FocusNavigator::AddKeyHandler(&older, handler('o', false));
+    FocusNavigator::AddKeyHandler(&over, handler('A', false), FocusNavigator::Layer::OverAll);
+    FocusNavigator::AddKeyHandler(&newer, handler('n', false));
+    Tap(KeyCode::Escape);
+    EXPECT_EQ(order, "Ano");
+    EXPECT_EQ(probe->escapes, 1);  // none took it
+
+    order.clear();
+    FocusNavigator::AddKeyHandler(&over, handler('A', true), FocusNavigator::Layer::OverAll);
+    Tap(KeyCode::Escape);
+    EXPECT_EQ(order, "A");
+    EXPECT_EQ(probe->escapes, 1);
+    for (const int* owner : {&over, &older, &newer}) FocusNavigator::RemoveKeyHandler(owner);
+}
+
 TEST_F(Focus, UpAndDownScrollAFocusedListAndTabLeavesIt) {
     RectTransform* view = kit::Box("list", screen, 40, 100, 400, 300);
     kit::PanelImage(view, 0, 0x222222);
