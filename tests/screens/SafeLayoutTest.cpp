@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/popup/PopupManager.h"
 #include "game/HabitChoose.h"
+#include "game/UserGameDataManager.h"
 #include "leaderboards/RankExplainBorder.h"
 #include "platform/AdManager.h"
 #include "rewards/RedPacketRule.h"
@@ -166,6 +167,25 @@ TEST_F(SafeHudTest, TheHudTheBoardAndTheTrayKeepClearOfTheInsetsTheBannerAndEach
             EXPECT_TRUE(Inside(OnScreen(*s), free)) << Name(d) << ": tray block " << s->gameObject()->name();
         }
         EXPECT_GT(blocks, 0) << Name(d);
+    }
+}
+
+// The ranking entry's hint for a player who has never opened it reads whole: on the free part, on no entry
+// (the online packet's under the ranking's would hide it).
+TEST_F(SafeHudTest, TheRankingsHintKeepsClearOfTheInsetsAndOfEveryEntry) {
+    Edition(true);
+    once().isShowOnlineRed = true;
+    hud().UpdateRedVersion();
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    UserGameDataManager::Instance()->data.isOpenRank = false;
+    for (const Device& d : Devices()) {
+        Use(d);
+        engine::GameObject* finger = engine::GameObject::Find("finger");
+        ASSERT_TRUE(finger && finger->activeInHierarchy()) << Name(d);
+        const Rect hint = OnScreen(*static_cast<engine::ui::RectTransform*>(finger->transform()));
+        EXPECT_TRUE(Inside(hint, Free(d))) << Name(d);
+        for (const Placed& b : Buttons(*hud().transform()))
+            EXPECT_FALSE(Overlap(hint, b.rect)) << Name(d) << ": on " << Where(b);
     }
 }
 
