@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScaledSnapshot.h"
 #include "engine/ui/UiKit.h"
+#include "framework/popup/PopupDim.h"
 #include "framework/res/ResManager.h"
 #include "framework/text/TextTable.h"
 #include "game/UserGameDataManager.h"
@@ -83,10 +84,7 @@ void RegisterHabitChoose() {
     TamoFramework::ResManager::Instance()->RegisterUiTemplate("HabitChoose", [](engine::GameObject& root) {
         root.AddComponent<CanvasGroup>();
         root.AddComponent<engine::Animator>();
-        // A dimmed backdrop that also keeps the presses from the board.
-        auto* dim = Fill("Dim", root.transform())->gameObject()->AddComponent<Image>();
-        dim->SetColor(engine::Color(0, 0, 0, 0.6f));
-        dim->backdrop = true;
+        TamoFramework::AddPopupDim(root.transform(), 0.6f);
         RectTransform* panel = Centered("Panel", root.transform(), 0, 0, 600, 500);
         panel->gameObject()->AddComponent<ScaledSnapshot>();  // one copy a frame while it scales in and out
         PanelImage(panel, 28, 0x1F2B4D);

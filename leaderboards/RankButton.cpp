@@ -97,9 +97,11 @@ RankButton* AddRankButton(engine::ui::RectTransform* parent, float x, float y) {
     moves->AddAnimation(std::move(down));
     rank->upDown = moves;
 
-    RectTransform* fingerRt = Centered("finger", rt, 0, -52, 100, 36);
+    // Beside the button, pointing at it: below it the online packet's entry would hide it.
+    RectTransform* fingerRt = Centered("finger", rt, -120, 0, 100, 36);
     PanelImage(fingerRt, 18, 0xFFD54F)->raycastTarget = false;
     Label(Fill("label", fingerRt), Term("TapHere"), 22, engine::Color::Hex(0x16213E));
+    Label(Centered("arrow", fingerRt, 60, 0, 16, 36), "▶", 26, engine::Color::Hex(0xFFD54F));
     rank->finger = fingerRt->gameObject();
     for (RectTransform* badge : {tipRt, arrowRt, fingerRt}) badge->gameObject()->SetActive(false);
     return rank;

@@ -6,6 +6,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiKit.h"
+#include "framework/popup/PopupDim.h"
 #include "framework/text/TextTable.h"
 #include "leaderboards/RankItem.h"
 
@@ -42,9 +43,7 @@ std::array<engine::SpritePtr, 3> Medals(int size) {
 RectTransform* PopupPanel(engine::GameObject& root, float w, float h, const std::string& title) {
     root.AddComponent<CanvasGroup>();
     root.AddComponent<engine::Animator>();
-    Image* dim = Fill("Dim", root.transform())->gameObject()->AddComponent<Image>();
-    dim->SetColor(Color(0, 0, 0, 0.7f));
-    dim->backdrop = true;
+    TamoFramework::AddPopupDim(root.transform(), 0.7f);
     RectTransform* panel = Centered("Panel", root.transform(), 0, 0, w, h);
     PanelImage(panel, 28, kPanel);
     Label(Box("Title", panel, 0, 20, w, 60), title, 44, Color::Hex(kGold));

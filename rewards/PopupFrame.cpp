@@ -6,6 +6,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiKit.h"
+#include "framework/popup/PopupDim.h"
 #include "framework/text/TextTable.h"
 
 namespace game {
@@ -16,7 +17,7 @@ using namespace engine::ui::kit;
 RectTransform* PopupFrame(engine::GameObject& root, float w, float h) {
     root.AddComponent<CanvasGroup>();
     root.AddComponent<engine::Animator>();
-    Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.7f));
+    TamoFramework::AddPopupDim(root.transform(), 0.7f);
     RectTransform* panel = Centered("Panel", root.transform(), 0, 0, w, h);
     PanelImage(panel, 32, 0x1F2B4D);
     return panel;

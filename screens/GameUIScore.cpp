@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
 #include "framework/res/ResManager.h"
+#include "framework/text/TextTable.h"
 #include "game/GameExtension.h"
 #include "game/GameField.h"
 #include "game/GameSaveDataManager.h"
@@ -24,10 +25,10 @@ constexpr engine::Vec3 kRecordPosition{0, 50, 0};
 constexpr float kCountUpSeconds = 0.6f;
 constexpr float kCountUpStep = 0.05f;
 
-std::string WithLineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
+// The settings hold each line in Chinese; the text table has it, by id, in the player's language.
+std::string EncourageText(const rules::EncourageData& e) {
+    const std::string* text = TamoFramework::TextTable::Find(fmt::format("Encourage{}", e.id));
+    return rules::EncourageDisplayText(text ? *text : e.encourageText);
 }
 }  // namespace
 
@@ -67,7 +68,7 @@ void GameUIManager::SetCurScore(int score, int addScore) {
     if (encourage && std::find(shown.begin(), shown.end(), encourage->id) == shown.end()) {
         shown.push_back(encourage->id);
         if (encourageLabel) {
-            encourageLabel->SetText(WithLineBreaks(encourage->encourageText));
+            encourageLabel->SetText(EncourageText(*encourage));
             encourageLabel->gameObject()->SetActive(true);
             if (auto* anim = encourageLabel->gameObject()->GetComponent<engine::AnimPlayer>())
                 anim->SetAnimation(0, "animation", false);

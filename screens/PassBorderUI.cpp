@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiKit.h"
+#include "framework/popup/PopupDim.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
 #include "framework/ui/FocusNavigator.h"
@@ -170,7 +171,7 @@ void RegisterPassBorderUI() {
         const auto white = engine::Color::white(), grey = engine::Color::Hex(0xAAB4CF), gold = engine::Color::Hex(0xFFD54F);
         root.AddComponent<CanvasGroup>();
         root.AddComponent<engine::Animator>();
-        Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.7f));
+        TamoFramework::AddPopupDim(root.transform(), 0.7f);
         RectTransform* panel = Centered("Panel", root.transform(), 0, 0, 640, 1040);
         PanelImage(panel, 32, 0x1F2B4D);
         auto* popup = root.AddComponent<PassBorderUI>();

@@ -1,6 +1,7 @@
 #include "screens/PopupLayout.h"
 
 #include "engine/ui/ScaledSnapshot.h"
+#include "framework/popup/PopupDim.h"
 #include "framework/text/TextTable.h"
 #include "framework/ui/FocusNavigator.h"
 
@@ -11,10 +12,7 @@ using namespace engine::ui::kit;
 using TamoFramework::Term;
 
 PopupLayout::PopupLayout(engine::GameObject& root, float width, float height) : width(width), height(height) {
-    // A dimmed backdrop that also keeps the presses from what lies under it.
-    auto* dim = Fill("Dim", root.transform())->gameObject()->AddComponent<Image>();
-    dim->SetColor(engine::Color(0, 0, 0, 0.6f));
-    dim->backdrop = true;
+    TamoFramework::AddPopupDim(root.transform(), 0.6f);
     panel = Centered("Panel", root.transform(), 0, 0, width, height);
     panel->gameObject()->AddComponent<ScaledSnapshot>();  // one copy a frame while it scales in and out
     PanelImage(panel, 28, 0x1F2B4D);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiKit.h"
+#include "framework/popup/PopupDim.h"
 #include "framework/res/ResManager.h"
 #include "framework/text/TextTable.h"
 #include "game/GameDataManager.h"
@@ -89,7 +90,7 @@ void RegisterRevivalBorderUI() {
     TamoFramework::ResManager::Instance()->RegisterUiTemplate("RevivalBorderUI", [](engine::GameObject& root) {
         root.AddComponent<CanvasGroup>();
         root.AddComponent<engine::Animator>();
-        Fill("Dim", root.transform())->gameObject()->AddComponent<Image>()->SetColor(engine::Color(0, 0, 0, 0.7f));
+        TamoFramework::AddPopupDim(root.transform(), 0.7f);
         RectTransform* panel = Centered("Panel", root.transform(), 0, 40, 600, 720);
         PanelImage(panel, 32, 0x1F2B4D);
         Label(Box("Title", panel, 0, 40, 600, 70), Term("RevivalTitle"), 52, engine::Color::Hex(0xFFD54F));

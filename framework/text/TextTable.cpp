@@ -46,6 +46,10 @@ void Load(Table& t) {
     }
 }
 
+void Report(Table& t, std::string_view term, const char* what) {
+    if (t.reported.emplace(term).second) engine::LogF("TextTable: term {} {}", term, what);
+}
+
 const engine::ResetHook hook{[] { table() = Table{}; }};
 }  // namespace
 
@@ -55,24 +59,25 @@ void TextTable::SetLanguage(std::string_view language) {
 
 const std::string& TextTable::Language() { return table().language; }
 
-const std::string& TextTable::Get(std::string_view term) {
+const std::string* TextTable::Find(std::string_view term) {
     Table& t = table();
     if (!t.loaded) Load(t);
-    auto report = [&t, term](const char* what) {
-        if (t.reported.emplace(term).second) engine::LogF("TextTable: term {} {}", term, what);
-    };
     auto it = t.terms.find(term);
-    if (it == t.terms.end()) {
-        report("is not in the table");
-        return *t.reported.find(term);
-    }
-    if (auto l = it->second.find(t.language); l != it->second.end()) return l->second;
+    if (it == t.terms.end()) return nullptr;
+    if (auto l = it->second.find(t.language); l != it->second.end()) return &l->second;
     if (auto zh = it->second.find(kFallbackLanguage); zh != it->second.end()) {
-        report("has no text in this language; the Chinese one shows");
-        return zh->second;
+        Report(t, term, "has no text in this language; the Chinese one shows");
+        return &zh->second;
     }
-    report("has no Chinese text");
-    return it->first;
+    Report(t, term, "has no Chinese text");
+    return &it->first;
+}
+
+const std::string& TextTable::Get(std::string_view term) {
+    if (const std::string* text = Find(term)) return *text;
+    Table& t = table();
+    Report(t, term, "is not in the table");
+    return *t.reported.find(term);
 }
 
 }  // namespace TamoFramework

@@ -17,6 +17,9 @@ public:
     static void SetLanguage(std::string_view language);
     static const std::string& Language();
     static const std::string& Get(std::string_view term);
+    // As Get, but null for a term the table lacks, unlogged: for texts whose source (a settings file)
+    // holds their own fallback.
+    static const std::string* Find(std::string_view term);
 };
 
 // Shorthand for TextTable::Get.

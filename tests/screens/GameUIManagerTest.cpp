@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "game/GameManager.h"
 #include "framework/popup/GameTips.h"
+#include "framework/text/TextTable.h"
 #include "platform/AdManager.h"
 #include "screens/CrushCombo.h"
 #include "screens/CrushScore.h"
@@ -130,6 +131,32 @@ TEST_F(HudTest, AnEncouragementShowsOncePerGameWithItsLineBreaks) {
     hud().SetCurScore(100010, 10);
     EXPECT_FALSE(Active(hud().encourageLabel.get()));
     EXPECT_EQ(save().encourageShows.size(), 1u);
+}
+
+// The settings give each line in Chinese; the text table gives every one of them in English too, its
+// Chinese the settings' own, so neither language falls back to the other.
+TEST_F(HudTest, EncouragementsShowInThePlayersLanguage) {
+    const rules::EncourageData& top = *GameSettings::Instance()->GetEncourage(100000);
+    struct Case {
+        const char* lang;
+        std::string shown;
+    };
+    for (const Case& c : {Case{"zh", rules::EncourageDisplayText(top.encourageText)},
+                          Case{"en", "Legend!\nSecond to none"}}) {
+        TamoFramework::TextTable::SetLanguage(c.lang);
+        save().encourageShows.clear();
+        hud().SetCurScore(100000, 10);
+        EXPECT_EQ(hud().encourageLabel->text(), c.shown) << c.lang;
+    }
+    for (const rules::EncourageData& e : GameSettings::Instance()->encourages) {
+        const std::string term = "Encourage" + std::to_string(e.id);
+        TamoFramework::TextTable::SetLanguage("zh");
+        const std::string* zh = TamoFramework::TextTable::Find(term);
+        ASSERT_NE(zh, nullptr) << term;
+        EXPECT_EQ(*zh, rules::EncourageDisplayText(e.encourageText)) << term;
+        TamoFramework::TextTable::SetLanguage("en");
+        EXPECT_NE(*TamoFramework::TextTable::Find(term), *zh) << term;
+    }
 }
 
 class RefreshButtonTest : public HudFixture {

@@ -12,7 +12,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/popup/PopupManager.h"
+#include "game/HabitChoose.h"
+#include "game/UserGameDataManager.h"
+#include "leaderboards/RankExplainBorder.h"
 #include "platform/AdManager.h"
+#include "rewards/RedPacketRule.h"
+#include "screens/ExitGameBoard.h"
+#include "screens/PassBorderUI.h"
+#include "screens/RevivalBorderUI.h"
 #include "tests/screens/HudFixture.h"
 #include "tests/screens/MenuFixture.h"
 
@@ -60,7 +68,8 @@ void Use(const Device& d) {
 }
 
 Rect OnScreen(const engine::ui::RectTransform& rt) {
-    const engine::ui::Canvas* canvas = rt.gameObject()->GetComponentInParent<engine::ui::Canvas>()->rootCanvas();
+    const engine::ui::Canvas* canvas =
+        rt.gameObject()->GetComponentInParent<engine::ui::Canvas>()->rootCanvas();
     engine::Vec3 corners[4];
     rt.GetWorldCorners(corners);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -81,8 +90,8 @@ Rect OnScreen(const engine::SpriteRenderer& sprite) {
 
 bool Inside(const Rect& r, const Rect& free) {
     constexpr float kSlack = 0.5f;  // rounding of the rects' own corners
-    return r.x >= free.x - kSlack && r.y >= free.y - kSlack && r.x + r.width <= free.x + free.width + kSlack &&
-           r.y + r.height <= free.y + free.height + kSlack;
+    return r.x >= free.x - kSlack && r.y >= free.y - kSlack &&
+           r.x + r.width <= free.x + free.width + kSlack && r.y + r.height <= free.y + free.height + kSlack;
 }
 
 // More than touching: rects side by side share an edge give or take rounding.
@@ -102,7 +111,8 @@ std::vector<Placed> Buttons(const engine::Transform& root) {
     std::vector<Placed> out;
     for (engine::ui::Button* b : engine::FindObjectsOfType<engine::ui::Button>())
         if (b->gameObject()->activeInHierarchy() && b->transform()->IsChildOf(&root))
-            out.push_back({b->gameObject()->name(), OnScreen(*static_cast<engine::ui::RectTransform*>(b->transform()))});
+            out.push_back({b->gameObject()->name(),
+                           OnScreen(*static_cast<engine::ui::RectTransform*>(b->transform()))});
     return out;
 }
 
@@ -110,7 +120,8 @@ std::string Where(const Placed& p) {
     return fmt::format("{} at {},{} {}x{}", p.name, p.rect.x, p.rect.y, p.rect.width, p.rect.height);
 }
 
-void ExpectInside(const std::vector<Placed>& buttons, const Rect& free, const std::string& device, std::size_t atLeast) {
+void ExpectInside(const std::vector<Placed>& buttons, const Rect& free, const std::string& device,
+                  std::size_t atLeast) {
     EXPECT_GE(buttons.size(), atLeast) << device;
     for (const Placed& b : buttons) EXPECT_TRUE(Inside(b.rect, free)) << device << ": " << Where(b);
 }
@@ -118,8 +129,8 @@ void ExpectInside(const std::vector<Placed>& buttons, const Rect& free, const st
 void ExpectApart(const std::vector<Placed>& buttons, const std::string& device) {
     for (std::size_t i = 0; i < buttons.size(); ++i)
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
-            EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect)) << device << ": " << Where(buttons[i]) << " on "
-                                                                     << Where(buttons[j]);
+            EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect))
+                << device << ": " << Where(buttons[i]) << " on " << Where(buttons[j]);
 }
 
 using SafeHudTest = HudFixture;
@@ -149,12 +160,69 @@ TEST_F(SafeHudTest, TheHudTheBoardAndTheTrayKeepClearOfTheInsetsTheBannerAndEach
 
         int blocks = 0;
         for (engine::SpriteRenderer* s : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
-            if (!s->gameObject()->activeInHierarchy() || !s->transform()->IsChildOf(engine::GameObject::Find("Tray")->transform()))
+            if (!s->gameObject()->activeInHierarchy() ||
+                !s->transform()->IsChildOf(engine::GameObject::Find("Tray")->transform()))
                 continue;
             ++blocks;
             EXPECT_TRUE(Inside(OnScreen(*s), free)) << Name(d) << ": tray block " << s->gameObject()->name();
         }
         EXPECT_GT(blocks, 0) << Name(d);
+    }
+}
+
+// The ranking entry's hint for a player who has never opened it reads whole: on the free part, on no entry
+// (the online packet's under the ranking's would hide it).
+TEST_F(SafeHudTest, TheRankingsHintKeepsClearOfTheInsetsAndOfEveryEntry) {
+    Edition(true);
+    once().isShowOnlineRed = true;
+    hud().UpdateRedVersion();
+    UserGameDataManager::Instance()->data.tutorialStep = 1;
+    UserGameDataManager::Instance()->data.isOpenRank = false;
+    for (const Device& d : Devices()) {
+        Use(d);
+        engine::GameObject* finger = engine::GameObject::Find("finger");
+        ASSERT_TRUE(finger && finger->activeInHierarchy()) << Name(d);
+        const Rect hint = OnScreen(*static_cast<engine::ui::RectTransform*>(finger->transform()));
+        EXPECT_TRUE(Inside(hint, Free(d))) << Name(d);
+        for (const Placed& b : Buttons(*hud().transform()))
+            EXPECT_FALSE(Overlap(hint, b.rect)) << Name(d) << ": on " << Where(b);
+    }
+}
+
+struct PopupKind {
+    std::string_view name;
+    TamoFramework::PopupBase* (*show)();
+};
+template <class T>
+PopupKind Of() {
+    return {engine::TypeName<T>(),
+            []() -> TamoFramework::PopupBase* { return TamoFramework::PopupManager::Instance()->Show<T>(); }};
+}
+
+// A popup of each way popups are built darkens the whole screen, the notch and the home-bar strips too,
+// while its panel keeps to the free part.
+TEST_F(SafeHudTest, PopupsDimTheWholeScreenAndKeepTheirPanelsClearOfTheInsets) {
+    const PopupKind kinds[] = {Of<ExitGameBoard>(), Of<RevivalBorderUI>(), Of<PassBorderUI>(),
+                               Of<HabitChoose>(),   Of<RedPacketRule>(),   Of<RankExplainBorder>()};
+    for (const PopupKind& k : kinds) {
+        TamoFramework::PopupBase* popup = k.show();
+        ASSERT_NE(popup, nullptr) << k.name;
+        Frame(30);  // opened: the opening scales the whole popup in
+        for (const Device& d : Devices()) {
+            Use(d);
+            const std::string where = Name(d) + " " + std::string(k.name);
+            const auto* dim = static_cast<const engine::ui::RectTransform*>(popup->transform()->Find("Dim"));
+            const auto* panel =
+                static_cast<const engine::ui::RectTransform*>(popup->transform()->Find("Panel"));
+            ASSERT_TRUE(dim && panel) << where;
+            const Rect shade = OnScreen(*dim),
+                       screen{0, 0, static_cast<float>(d.width), static_cast<float>(d.height)};
+            EXPECT_TRUE(Inside(screen, shade) && Inside(shade, screen))
+                << where << ": dim at " << shade.x << "," << shade.y << " " << shade.width << "x"
+                << shade.height;
+            EXPECT_TRUE(Inside(OnScreen(*panel), Free(d))) << where << ": panel";
+        }
+        TamoFramework::PopupManager::Instance()->HideAllDialog();
     }
 }
 
