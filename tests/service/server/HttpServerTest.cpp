@@ -109,6 +109,7 @@ TEST_F(HttpServerTest, ExchangesThatNeverReachTheServiceGetTheirHttpStatus) {
     const std::vector<Case> cases = {
         {"no token", "/api/requestGameInfo", "{}", {}, 401},
         {"forged token", "/api/requestGameInfo", "{}", As(forged), 401},
+        {"forged token on a grant without its key", "/api/requestStartRed", "{}", As(forged), 401},
         {"token without the scheme", "/api/requestGameInfo", "{}", {{"Authorization", token}}, 401},
         {"body above the cap", "/api/requestGameInfo", json{{"pad", std::string(20000, 'x')}}.dump(), As(token), 413},
         {"malformed JSON", "/api/requestGameInfo", "{\"score\":", As(token), 400},
