@@ -48,13 +48,14 @@ std::optional<PlayerId> ParseUid(const std::string& uid) {
 }
 
 Caller PlayerCaller(PlayerId id) {
-    return [id](StoreTx&) { return std::optional<PlayerId>(id); };
+    return {[id](StoreTx& tx) { return tx.FindPlayer(id); }, Refuse(status::kUnknown, "账号不存在")};
 }
 
 Caller SessionCaller(std::string kind, std::string token, std::int64_t nowMs) {
-    return [kind = std::move(kind), token = std::move(token), nowMs](StoreTx& tx) {
-        return SessionOf(tx, kind, token, nowMs);
-    };
+    return {[kind = std::move(kind), token = std::move(token), nowMs](StoreTx& tx) {
+                return SessionOf(tx, kind, token, nowMs);
+            },
+            Refuse(status::kSignedOut, "请先登录")};
 }
 
 ServiceState::ServiceState(Options o)
@@ -87,22 +88,14 @@ Answer ServiceState::Run(const Caller& caller, const std::string& method, const 
     const std::int64_t now = clock();
     Answer answer;
     const bool done = store->Transact([&](StoreTx& tx) {
-        const auto id = caller(tx);
-        if (!id) {
-            answer = Refuse(status::kSignedOut, "请先登录");
+        const auto player = caller.find(tx);
+        if (!player || badKey) {
+            answer = player ? *badKey : caller.nobody;
             return;
         }
-        if (badKey) {
-            answer = *badKey;
-            return;
-        }
-        const auto player = tx.FindPlayer(*id);
-        if (!player) {
-            answer = Refuse(status::kUnknown, "账号不存在");
-            return;
-        }
+        const PlayerId id = player->id;
         if (keep) {
-            if (const auto kept = tx.FindAnswer(*id, idempotencyKey)) {
+            if (const auto kept = tx.FindAnswer(id, idempotencyKey)) {
                 answer = kept->method == method
                              ? FromKept(*kept)
                              : Refuse(status::kBadRequest, "请求有误：请求编号已用于其他请求");
@@ -112,8 +105,8 @@ Answer ServiceState::Run(const Caller& caller, const std::string& method, const 
         Request request{tx, *player, args, economy, calendar, dice, log, now, tickets, options.avatarBase};
         answer = handler.run(request);
         if (keep) {
-            tx.ForgetAnswers(*id, now - kAnswerKeptMs);
-            tx.KeepAnswer(*id, idempotencyKey, Kept(method, answer), now);
+            tx.ForgetAnswers(id, now - kAnswerKeptMs);
+            tx.KeepAnswer(id, idempotencyKey, Kept(method, answer), now);
         }
     });
     if (!done) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");

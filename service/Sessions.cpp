@@ -25,10 +25,10 @@ std::string OpenSession(Store& store, const std::string& kind, PlayerId id, std:
     return store.Transact([&](StoreTx& tx) { tx.KeepSession(kind, id, digest, expiresMs); }) ? token : "";
 }
 
-std::optional<PlayerId> SessionOf(StoreTx& tx, const std::string& kind, const std::string& token,
-                                  std::int64_t nowMs) {
+std::optional<Player> SessionOf(StoreTx& tx, const std::string& kind, const std::string& token,
+                                std::int64_t nowMs) {
     if (token.empty()) return std::nullopt;
-    return tx.SessionPlayer(kind, Sha256Hex(token), nowMs);
+    return tx.SessionHolder(kind, Sha256Hex(token), nowMs);
 }
 
 bool TokenShaped(const std::string& text) {
