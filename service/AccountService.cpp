@@ -42,10 +42,9 @@ json AccountService::Handle(const json& envelope) {
     }
     const Handler* handler = FindAccountAction(action);
     if (!handler) return Envelope(Refuse(status::kUnknown, "不支持的请求"));
-    const auto player = SessionPlayer(envelope);
-    if (!player) return Envelope(Refuse(status::kSignedOut, "请先登录"));
-    return Envelope(
-        game_.state().Run(*player, action, *handler, envelope, TextMember(envelope, "requestid")));
+    ServiceState& state = game_.state();
+    return Envelope(state.Run(SessionCaller(kKind, TextMember(envelope, "token"), state.clock()), action, *handler,
+                              envelope, TextMember(envelope, "requestid")));
 }
 
 Answer AccountService::Login(const json& envelope, std::string& token) {
@@ -59,12 +58,6 @@ Answer AccountService::Login(const json& envelope, std::string& token) {
     token = OpenSession(*state.store, kKind, *id, now + kSessionMs);
     if (token.empty()) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
     return {status::kDone, "", {{"playerid", *id}}};
-}
-
-std::optional<PlayerId> AccountService::SessionPlayer(const json& envelope) {
-    ServiceState& state = game_.state();
-    if (!state.store) return std::nullopt;
-    return SessionOf(*state.store, kKind, TextMember(envelope, "token"), state.clock());
 }
 
 }  // namespace service

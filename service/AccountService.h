@@ -7,13 +7,11 @@
 // is the token's, never the envelope's "playerid". Sessions are kept in the store (as the token's digest),
 // so any service process on the same database knows them. A withdrawal carries "requestid", its idempotency key.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "service/GameService.h"
-#include "service/Store.h"
 
 namespace service {
 
@@ -28,7 +26,6 @@ public:
 
 private:
     Answer Login(const nlohmann::json& envelope, std::string& token);
-    std::optional<PlayerId> SessionPlayer(const nlohmann::json& envelope);
 
     GameService& game_;
 };

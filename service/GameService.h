@@ -45,6 +45,7 @@ struct Options {
     std::string avatarBase;
 };
 
+struct Handler;
 struct ServiceState;
 
 class GameService {
@@ -64,11 +65,18 @@ public:
     // already answered for this player returns that first answer and changes nothing. Safe from any thread.
     Answer Handle(const std::string& uid, const std::string& method, const nlohmann::json& args,
                   const std::string& idempotencyKey);
+    // Handle for the holder of a session token of `kind` (Sessions.h), checked in the request's own
+    // transaction: status::kSignedOut when the token is unknown, replaced or expired.
+    Answer HandleSession(const std::string& kind, const std::string& token, const std::string& method,
+                         const nlohmann::json& args, const std::string& idempotencyKey);
 
     // What the account service shares with this one (AccountService).
     ServiceState& state() { return *state_; }
 
 private:
+    // Null for a method this service does not answer.
+    const Handler* HandlerOf(const std::string& method) const;
+
     std::unique_ptr<ServiceState> state_;
 };
 

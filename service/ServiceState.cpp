@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "service/Sessions.h"
 
 namespace service {
 
@@ -46,6 +47,17 @@ std::optional<PlayerId> ParseUid(const std::string& uid) {
     return std::stoll(uid);
 }
 
+Caller PlayerCaller(PlayerId id) {
+    return {[id](StoreTx& tx) { return tx.FindPlayer(id); }, Refuse(status::kUnknown, "账号不存在")};
+}
+
+Caller SessionCaller(std::string kind, std::string token, std::int64_t nowMs) {
+    return {[kind = std::move(kind), token = std::move(token), nowMs](StoreTx& tx) {
+                return SessionOf(tx, kind, token, nowMs);
+            },
+            Refuse(status::kSignedOut, "请先登录")};
+}
+
 ServiceState::ServiceState(Options o)
     : options(std::move(o)),
       log(options.log ? options.log : [](const std::string& line) { std::cerr << line << '\n'; }),
@@ -63,21 +75,25 @@ ServiceState::ServiceState(Options o)
     if (!tickets.error().empty()) log(tickets.error());
 }
 
-Answer ServiceState::Run(PlayerId id, const std::string& method, const Handler& handler,
+Answer ServiceState::Run(const Caller& caller, const std::string& method, const Handler& handler,
                          const nlohmann::json& args, const std::string& idempotencyKey) {
-    if (idempotencyKey.size() > kMaxKey) return Refuse(status::kBadRequest, "请求有误：请求编号过长");
-    if (handler.keying == Keying::Required && idempotencyKey.empty())
-        return Refuse(status::kBadRequest, "请求有误：缺少请求编号");
     if (!store) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
+    // Told only to a caller who is signed in.
+    std::optional<Answer> badKey;
+    if (idempotencyKey.size() > kMaxKey)
+        badKey = Refuse(status::kBadRequest, "请求有误：请求编号过长");
+    else if (handler.keying == Keying::Required && idempotencyKey.empty())
+        badKey = Refuse(status::kBadRequest, "请求有误：缺少请求编号");
     const bool keep = handler.keying != Keying::None && !idempotencyKey.empty();
     const std::int64_t now = clock();
     Answer answer;
     const bool done = store->Transact([&](StoreTx& tx) {
-        const auto player = tx.FindPlayer(id);
-        if (!player) {
-            answer = Refuse(status::kUnknown, "账号不存在");
+        const auto player = caller.find(tx);
+        if (!player || badKey) {
+            answer = player ? *badKey : caller.nobody;
             return;
         }
+        const PlayerId id = player->id;
         if (keep) {
             if (const auto kept = tx.FindAnswer(id, idempotencyKey)) {
                 answer = kept->method == method

@@ -19,12 +19,21 @@ namespace service {
 // The player id of a uid text, or nothing when it is not one.
 std::optional<PlayerId> ParseUid(const std::string& uid);
 
+// Who sent a request, found inside the request's own transaction with their row locked (StoreTx::FindPlayer).
+struct Caller {
+    std::function<std::optional<Player>(StoreTx&)> find;
+    Answer nobody;  // when find finds no one
+};
+Caller PlayerCaller(PlayerId id);
+// The holder of a session token of `kind` (Sessions.h), unless it is replaced or expired at `nowMs`.
+Caller SessionCaller(std::string kind, std::string token, std::int64_t nowMs);
+
 struct ServiceState {
     explicit ServiceState(Options o);
 
-    // The handler for the player `id` in one transaction. A key already answered for this player returns
-    // that first answer and changes nothing.
-    Answer Run(PlayerId id, const std::string& method, const Handler& handler, const nlohmann::json& args,
+    // The handler for the caller in one transaction, which also finds the caller: Caller::nobody when it
+    // finds no one. A key already answered for this player returns that first answer and changes nothing.
+    Answer Run(const Caller& caller, const std::string& method, const Handler& handler, const nlohmann::json& args,
                const std::string& idempotencyKey);
     // Counts today as a day the player logged in. False when there is no such player or the storage failed.
     bool CountLogin(PlayerId id);

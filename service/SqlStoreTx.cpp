@@ -10,15 +10,29 @@ PlayerId SqlStoreTx::PlayerOfDevice(const std::string& deviceId, std::int64_t no
     return id;
 }
 
+// Every transaction of a player starts with one of these two. On PostgreSQL they lock the player's row until
+// the end, so one player's transactions run one after another and different players' side by side; SQLite
+// runs all of them one after another anyway.
 std::optional<Player> SqlStoreTx::FindPlayer(PlayerId id) {
-    // Every transaction of a player starts here. On PostgreSQL it locks the player's row until the end, so
-    // one player's transactions run one after another and different players' side by side; SQLite runs all
-    // of them one after another anyway.
     auto r = session_.dialect() == Dialect::Postgres
-                 ? Query("SELECT name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ? FOR UPDATE", id)
-                 : Query("SELECT name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ?", id);
-    if (!r->Next()) return std::nullopt;
-    return Player{id, r->Text(0), r->Text(1), r->Int(2) != 0, r->Int(3) != 0, r->Int(4)};
+                 ? Query("SELECT id, name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ? FOR UPDATE", id)
+                 : Query("SELECT id, name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ?", id);
+    return OnePlayer(*r);
+}
+std::optional<Player> SqlStoreTx::SessionHolder(const std::string& kind, const std::string& digest, std::int64_t nowMs) {
+    auto r = session_.dialect() == Dialect::Postgres
+                 ? Query("SELECT p.id, p.name, p.pic, p.bind_wechat, p.bind_alipay, p.created_ms FROM sessions s JOIN "
+                         "players p ON p.id = s.player WHERE s.digest = ? AND s.kind = ? AND s.expires_ms > ? "
+                         "FOR UPDATE OF p",
+                         digest, kind, nowMs)
+                 : Query("SELECT p.id, p.name, p.pic, p.bind_wechat, p.bind_alipay, p.created_ms FROM sessions s JOIN "
+                         "players p ON p.id = s.player WHERE s.digest = ? AND s.kind = ? AND s.expires_ms > ?",
+                         digest, kind, nowMs);
+    return OnePlayer(*r);
+}
+std::optional<Player> SqlStoreTx::OnePlayer(SqlRows& r) {
+    if (!r.Next()) return std::nullopt;
+    return Player{r.Int(0), r.Text(1), r.Text(2), r.Int(3) != 0, r.Int(4) != 0, r.Int(5)};
 }
 void SqlStoreTx::BindAlipay(PlayerId id) {
     Exec("UPDATE players SET bind_alipay = 1 WHERE id = ?", id);
@@ -153,12 +167,6 @@ void SqlStoreTx::KeepSession(const std::string& kind, PlayerId id, const std::st
         "INSERT INTO sessions(player, kind, digest, expires_ms) VALUES(?, ?, ?, ?) ON CONFLICT(player, kind) "
         "DO UPDATE SET digest = excluded.digest, expires_ms = excluded.expires_ms",
         id, kind, digest, expiresMs);
-}
-std::optional<PlayerId> SqlStoreTx::SessionPlayer(const std::string& kind, const std::string& digest,
-                                                  std::int64_t nowMs) {
-    auto r = Query("SELECT player FROM sessions WHERE digest = ? AND kind = ? AND expires_ms > ?", digest, kind, nowMs);
-    if (!r->Next()) return std::nullopt;
-    return r->Int(0);
 }
 
 std::string SqlStoreTx::Secret(const std::string& name, const std::string& fresh) {

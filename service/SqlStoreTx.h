@@ -53,8 +53,8 @@ public:
 
     void KeepSession(const std::string& kind, PlayerId id, const std::string& digest,
                      std::int64_t expiresMs) override;
-    std::optional<PlayerId> SessionPlayer(const std::string& kind, const std::string& digest,
-                                          std::int64_t nowMs) override;
+    std::optional<Player> SessionHolder(const std::string& kind, const std::string& digest,
+                                        std::int64_t nowMs) override;
 
     std::string Secret(const std::string& name, const std::string& fresh) override;
 
@@ -83,6 +83,7 @@ private:
             return std::string(v);
     }
     static std::vector<BoardRow> Board(SqlRows& rows);
+    static std::optional<Player> OnePlayer(SqlRows& rows);
 
     SqlSession& session_;
 };

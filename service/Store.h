@@ -131,8 +131,10 @@ public:
     // kind: a new one replaces the last.
     virtual void KeepSession(const std::string& kind, PlayerId id, const std::string& digest,
                              std::int64_t expiresMs) = 0;
-    virtual std::optional<PlayerId> SessionPlayer(const std::string& kind, const std::string& digest,
-                                                  std::int64_t nowMs) = 0;
+    // The player holding the session unless it expired at `nowMs`, their row locked as FindPlayer locks it:
+    // a request's token check and its first step in one statement.
+    virtual std::optional<Player> SessionHolder(const std::string& kind, const std::string& digest,
+                                                std::int64_t nowMs) = 0;
 
     // The secret kept under `name`; `fresh` becomes it when there is none yet, so every process on the
     // store gets the same one.

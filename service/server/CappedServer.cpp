@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace service {
 
@@ -31,23 +33,46 @@ bool Ready(socket_t sock, short events, int timeoutMs) {
     return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & (events | POLLHUP | POLLERR));
 }
 
+}  // namespace
+
+// The library reads a request's head a byte at a time; without a buffer each byte would cost a poll and a
+// recv. It belongs to the connection, since one recv may take the start of the next request too.
+struct CappedServer::Received {
+    char bytes[4096];
+    std::size_t at = 0, end = 0;
+    bool empty() const { return at == end; }
+};
+
+namespace {
+
 // One request's exchange: every read must come before the request's deadline.
 class DeadlineStream : public httplib::Stream {
 public:
-    DeadlineStream(socket_t sock, std::chrono::seconds readTimeout, std::chrono::seconds writeTimeout)
+    DeadlineStream(socket_t sock, CappedServer::Received& received, std::chrono::seconds readTimeout,
+                   std::chrono::seconds writeTimeout)
         : sock_(sock),
+          received_(received),
           deadline_(Clock::now() + readTimeout),
           writeTimeoutMs_(static_cast<int>(writeTimeout.count() * 1000)) {}
 
     // Past the deadline even bytes already waiting are not read: a fast drip would always have one.
     bool is_readable() const override {
         const int left = RemainingMs();
-        return left > 0 && Ready(sock_, POLLIN, left);
+        return left > 0 && (!received_.empty() || Ready(sock_, POLLIN, left));
     }
     bool is_writable() const override { return Ready(sock_, POLLOUT, writeTimeoutMs_); }
     ssize_t read(char* ptr, size_t size) override {
         if (!is_readable()) return -1;
-        return ::recv(sock_, ptr, size, 0);
+        if (received_.empty()) {
+            const ssize_t n = ::recv(sock_, received_.bytes, sizeof received_.bytes, 0);
+            if (n <= 0) return n;
+            received_.at = 0;
+            received_.end = static_cast<std::size_t>(n);
+        }
+        const std::size_t n = std::min(size, received_.end - received_.at);
+        std::memcpy(ptr, received_.bytes + received_.at, n);
+        received_.at += n;
+        return static_cast<ssize_t>(n);
     }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
@@ -72,6 +97,7 @@ private:
     }
 
     socket_t sock_;
+    CappedServer::Received& received_;
     Clock::time_point deadline_;
     int writeTimeoutMs_;
 };
@@ -89,8 +115,9 @@ void CappedServer::Release(const std::string& address) {
     if (--open_[address] == 0) open_.erase(address);
 }
 
-bool CappedServer::AwaitRequest(socket_t sock) const {
+bool CappedServer::AwaitRequest(socket_t sock, const Received& received) const {
     static constexpr int kSliceMs = 100;  // so that a stopping server is noticed
+    if (!received.empty()) return true;
     const auto until = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
     while (svr_sock_ != INVALID_SOCKET && Clock::now() < until)
         if (Ready(sock, POLLIN, kSliceMs)) return true;
@@ -104,8 +131,9 @@ bool CappedServer::process_and_close_socket(socket_t sock) {
         ::getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &size) == 0 ? AddressOf(peer) : "";
     bool served = false;
     if (Admit(address)) {
-        for (std::size_t left = keep_alive_max_count_; left > 0 && AwaitRequest(sock); --left) {
-            DeadlineStream stream(sock, std::chrono::seconds(read_timeout_sec_),
+        Received received;
+        for (std::size_t left = keep_alive_max_count_; left > 0 && AwaitRequest(sock, received); --left) {
+            DeadlineStream stream(sock, received, std::chrono::seconds(read_timeout_sec_),
                                   std::chrono::seconds(write_timeout_sec_));
             bool closed = false;
             served = process_request(stream, left == 1, closed, nullptr);

@@ -16,12 +16,14 @@ class CappedServer : public httplib::Server {
 public:
     explicit CappedServer(std::size_t connectionsPerAddress) : perAddress_(connectionsPerAddress) {}
 
+    struct Received;
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     bool Admit(const std::string& address);
     void Release(const std::string& address);
     // Waits for the next request on a kept-alive connection; false when none came or the server stops.
-    bool AwaitRequest(socket_t sock) const;
+    bool AwaitRequest(socket_t sock, const Received& received) const;
 
     const std::size_t perAddress_;
     std::mutex mutex_;

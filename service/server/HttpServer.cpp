@@ -13,7 +13,7 @@
 
 #include "service/AccountService.h"
 #include "service/GameService.h"
-#include "service/ServiceState.h"
+#include "service/Sessions.h"
 #include "service/server/AvatarServer.h"
 #include "service/server/CappedServer.h"
 #include "service/server/RateLimiter.h"
@@ -59,6 +59,7 @@ std::string_view ApiMethod(std::string_view path) {
 }
 
 const HttpReply kNotAnObject = Refusal(400, "the body must be a JSON object");
+const HttpReply kSignedOut = Refusal(401, "log in first");
 }  // namespace
 
 std::string HttpRequest::Header(std::string_view name) const {
@@ -89,13 +90,16 @@ struct HttpRoutes::Impl {
         return Reply(200, {{"status", 0}, {"msg", ""}, {"data", {{"token", token}, {"uid", uid}}}});
     }
 
+    // The token is checked in the request's own transaction; until then it only picks the limiter's bucket,
+    // and a player holds one token at a time.
     HttpReply Call(const HttpRequest& req, std::string_view method) {
-        const auto uid = tokens.Find(BearerToken(req));
-        if (!uid) return Refusal(401, "log in first");
-        if (!limiter.Take("player " + *uid, SteadyMillis())) return Refusal(429, "too many requests");
+        const std::string token = BearerToken(req);
+        if (!TokenShaped(token)) return kSignedOut;
+        if (!limiter.Take("token " + token, SteadyMillis())) return Refusal(429, "too many requests");
         auto args = ObjectBody(req);
         if (!args) return kNotAnObject;
-        const Answer answer = service.Handle(*uid, std::string(method), *args, req.Header("Idempotency-Key"));
+        const Answer answer = tokens.Handle(token, std::string(method), *args, req.Header("Idempotency-Key"));
+        if (answer.status == status::kSignedOut) return kSignedOut;
         return Reply(answer.status == status::kUnknown ? 404 : 200,
                      {{"status", answer.status}, {"msg", answer.msg}, {"data", answer.data}});
     }
@@ -111,7 +115,7 @@ struct HttpRoutes::Impl {
     GameService& service;
     HttpLimits limits;
     AccountService accounts{service};
-    TokenStore tokens{service.state().store.get()};
+    TokenStore tokens{service};
     RateLimiter limiter;
 };
 

@@ -13,14 +13,14 @@ constexpr const char* kKind = "bearer";
 
 std::string TokenStore::Issue(const std::string& uid) {
     const auto id = ParseUid(uid);
-    if (!store_ || !id) return "";
-    return OpenSession(*store_, kKind, *id, std::numeric_limits<std::int64_t>::max());
+    Store* store = service_.state().store.get();
+    if (!store || !id) return "";
+    return OpenSession(*store, kKind, *id, std::numeric_limits<std::int64_t>::max());
 }
 
-std::optional<std::string> TokenStore::Find(const std::string& token) const {
-    const auto id = store_ ? SessionOf(*store_, kKind, token, 0) : std::nullopt;
-    if (!id) return std::nullopt;
-    return std::to_string(*id);
+Answer TokenStore::Handle(const std::string& token, const std::string& method, const nlohmann::json& args,
+                          const std::string& idempotencyKey) {
+    return service_.HandleSession(kKind, token, method, args, idempotencyKey);
 }
 
 }  // namespace service

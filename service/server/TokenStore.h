@@ -1,25 +1,27 @@
 #pragma once
 // Bearer tokens of logged-in players: sessions of the store (Sessions.h) that last until the player's next
 // login, so any service process on the same database accepts them.
-#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "service/GameService.h"
 
 namespace service {
 
-class Store;
-
 class TokenStore {
 public:
-    // Without a store no token is issued or found.
-    explicit TokenStore(Store* store) : store_(store) {}
+    explicit TokenStore(GameService& service) : service_(service) {}
 
     // A fresh token for the player, or empty when none could be made.
     std::string Issue(const std::string& uid);
-    // The player holding the token, or nothing when the token is unknown or was replaced.
-    std::optional<std::string> Find(const std::string& token) const;
+    // GameService::Handle for the token's holder, the token checked in the request's own transaction:
+    // status::kSignedOut when it is unknown or was replaced.
+    Answer Handle(const std::string& token, const std::string& method, const nlohmann::json& args,
+                  const std::string& idempotencyKey);
 
 private:
-    Store* store_;
+    GameService& service_;
 };
 
 }  // namespace service

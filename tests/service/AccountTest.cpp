@@ -59,6 +59,8 @@ TEST_P(AccountTest, EveryOtherActionNeedsTheSessionToken) {
         EXPECT_EQ(answer["ec"], status::kSignedOut) << c.what;
         EXPECT_TRUE(answer["status"].is_string()) << c.what;
     }
+    EXPECT_EQ(Act(std::string(64, 'a'), "withdraw", {{"type", "cash"}, {"degree", 1}})["ec"], status::kSignedOut)
+        << "the session is checked before the withdrawal's missing key";
     EXPECT_EQ(Act(second, "getWithdrawConfig")["ec"], 0);
     now_ += service::AccountService::kSessionMs;
     EXPECT_EQ(Act(second, "getWithdrawConfig")["ec"], status::kSignedOut) << "an expired session";

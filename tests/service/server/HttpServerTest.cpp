@@ -36,6 +36,26 @@ protected:
         if (!res) return {0, nullptr};
         return {res->status, json::parse(res->body, nullptr, false)};
     }
+    // A plain socket to the server, for exchanges the client library would not make.
+    int Connect() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(served_->port()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        return fd;
+    }
+    // Everything the server says until it closes the connection (or is silent for 5 s); `got` the last recv.
+    static std::string ReadUntilClosed(int fd, ssize_t& got) {
+        std::string said;
+        pollfd p{fd, POLLIN, 0};
+        char buffer[512];
+        got = -1;
+        while (::poll(&p, 1, 5000) == 1 && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) said.append(buffer, got);
+        ::close(fd);
+        return said;
+    }
     std::string Login(const std::string& device) {
         auto [status, body] = Post("/api/login", json{{"deviceId", device}}.dump());
         EXPECT_EQ(status, 200);
@@ -109,6 +129,7 @@ TEST_F(HttpServerTest, ExchangesThatNeverReachTheServiceGetTheirHttpStatus) {
     const std::vector<Case> cases = {
         {"no token", "/api/requestGameInfo", "{}", {}, 401},
         {"forged token", "/api/requestGameInfo", "{}", As(forged), 401},
+        {"forged token on a grant without its key", "/api/requestStartRed", "{}", As(forged), 401},
         {"token without the scheme", "/api/requestGameInfo", "{}", {{"Authorization", token}}, 401},
         {"body above the cap", "/api/requestGameInfo", json{{"pad", std::string(20000, 'x')}}.dump(), As(token), 413},
         {"malformed JSON", "/api/requestGameInfo", "{\"score\":", As(token), 400},
@@ -141,25 +162,36 @@ TEST_F(HttpServerTest, AClientThatStopsHalfwayIsAnsweredAfterTheReadTimeoutAndDr
     limits.readTimeoutSec = 1;
     limits.keepAliveTimeoutSec = 1;
     Serve(limits);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(served_->port()));
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const int fd = Connect();
     const std::string head = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";  // and nothing more
     ASSERT_EQ(::send(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
 
     const auto start = std::chrono::steady_clock::now();
-    std::string said;
-    pollfd p{fd, POLLIN, 0};
-    char buffer[512];
-    ssize_t got = -1;
-    while (::poll(&p, 1, 5000) == 1 && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) said.append(buffer, got);
-    ::close(fd);
+    ssize_t got = 0;
+    const std::string said = ReadUntilClosed(fd, got);
     EXPECT_TRUE(said.starts_with("HTTP/1.1 400")) << said;
     EXPECT_EQ(got, 0) << said;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << said;
+}
+
+// The server reads ahead of the request it is parsing: what it took of the next request must still be
+// answered.
+TEST_F(HttpServerTest, RequestsSentTogetherOnOneConnectionAreEachAnswered) {
+    Serve();
+    const int fd = Connect();
+    const auto login = [](const std::string& device, const char* connection) {
+        const std::string body = json{{"deviceId", device}}.dump();
+        return "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nConnection: " +
+               std::string(connection) + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const std::string both = login("device-p1", "keep-alive") + login("device-p2", "close");
+    ASSERT_EQ(::send(fd, both.data(), both.size(), 0), static_cast<ssize_t>(both.size()));
+    ssize_t got = 0;
+    const std::string said = ReadUntilClosed(fd, got);
+    const auto first = said.find("HTTP/1.1 200");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_NE(said.find("HTTP/1.1 200", first + 1), std::string::npos) << said;
+    EXPECT_EQ(got, 0) << said;
 }
 
 TEST_F(HttpServerTest, AReplayedIdempotencyKeyGetsTheFirstAnswerAndPaysOnce) {
