@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -276,7 +277,13 @@ TEST(Replays, ARecordedScriptReplaysToTheSameGameAndABadRecordingIsOneLine) {
         Game game(killedArgs);
         game.Send(R"({"do":"press","x":100,"y":100})");
         game.Send(R"({"do":"frames","n":216000})");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Killed once its first frame line is on disk, however slow the start (a sanitizer build on two
+        // cores takes seconds): the lines must have been flushed as they were written, not at the end.
+        const auto lineCount = [&] {
+            std::ifstream in(killed);
+            return std::count(std::istreambuf_iterator<char>(in), {}, '\n');
+        };
+        for (int i = 0; i < 300 && lineCount() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         game.Signal(SIGKILL);
         EXPECT_EQ(game.Wait(), 128 + SIGKILL);
     }

@@ -242,27 +242,32 @@ std::string Login(const std::string& device) {
 }
 
 TEST(HostileClients, ClientsDrippingRequestsAreDroppedAndNeverHoldMoreThanTheirAddressesShare) {
+    using Clock = std::chrono::steady_clock;
     const auto dir = FreshTestDir("bp-hostile-");
     service::HttpLimits limits;
-    limits.readTimeoutSec = 2;
+    limits.readTimeoutSec = 4;
     limits.workerThreads = 8;
     limits.maxConnectionsPerAddress = 4;
     ServedService served(dir, limits);
+    const auto start = Clock::now();
     std::vector<std::unique_ptr<LoopbackClient>> slow;
     for (int i = 0; i < 64; ++i) slow.push_back(std::make_unique<LoopbackClient>(served.port(), "127.0.0.1"));
-    // A byte every 50 ms: each read comes well inside the read timeout, and one is nearly always waiting.
-    const auto drip = [&](int rounds) {
-        int open = 0;
-        for (int round = 0; round < rounds; ++round) {
+    // A byte every 50 ms from each: every read comes well inside the read timeout, and one is nearly always
+    // waiting. Rounds go on until the count settles or a deadline passes, so a slow machine only waits longer.
+    const auto dripUntil = [&](int wanted, Clock::time_point deadline) {
+        int open = -1;
+        while (open != wanted && Clock::now() < deadline) {
             open = 0;
             for (auto& s : slow) open += s->Drip() ? 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return open;
     };
-    EXPECT_EQ(drip(12), 4);  // the address's share; the rest closed
+    // The address's share, the rest closed, all well before the first of them has dripped for a read timeout.
+    EXPECT_EQ(dripUntil(4, start + std::chrono::seconds(limits.readTimeoutSec - 1)), 4);
     EXPECT_EQ(LoopbackClient(served.port(), "127.0.0.2").Exchange(Login("patient")), "HTTP/1.1 200 OK");
-    EXPECT_EQ(drip(60), 0);  // no request whole within the read timeout
+    // No request came whole within the read timeout: every one is dropped.
+    EXPECT_EQ(dripUntil(0, start + std::chrono::seconds(3 * limits.readTimeoutSec)), 0);
     EXPECT_EQ(LoopbackClient(served.port(), "127.0.0.1").Exchange(Login("later")), "HTTP/1.1 200 OK");
 }
 
