@@ -249,9 +249,9 @@ TEST(HostileClients, ClientsDrippingRequestsAreDroppedAndNeverHoldMoreThanTheirA
     limits.workerThreads = 8;
     limits.maxConnectionsPerAddress = 4;
     ServedService served(dir, limits);
-    const auto start = Clock::now();
     std::vector<std::unique_ptr<LoopbackClient>> slow;
     for (int i = 0; i < 64; ++i) slow.push_back(std::make_unique<LoopbackClient>(served.port(), "127.0.0.1"));
+    const auto start = Clock::now();  // a request's time runs from its first byte
     // A byte every 50 ms from each: every read comes well inside the read timeout, and one is nearly always
     // waiting. Rounds go on until the count settles or a deadline passes, so a slow machine only waits longer.
     const auto dripUntil = [&](int wanted, Clock::time_point deadline) {
