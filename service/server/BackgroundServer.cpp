@@ -26,7 +26,12 @@ std::string BackgroundServer::Url(int waitMs) {
 void BackgroundServer::Run(Options options) {
     const auto log = options.log;
     GameService game(std::move(options));
-    HttpServer server(game, {}, log ? log : [](const std::string&) {});
+    // One game on the loopback: a few workers serve it, where a public server keeps dozens (and stopping
+    // joins every one of them).
+    HttpLimits limits;
+    limits.workerThreads = 8;
+    limits.maxConnectionsPerAddress = 6;
+    HttpServer server(game, limits, log ? log : [](const std::string&) {});
     const int port = server.Bind("127.0.0.1", 0);
     {
         std::lock_guard lock(mutex_);

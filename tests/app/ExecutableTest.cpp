@@ -25,7 +25,7 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 #ifdef __SANITIZE_ADDRESS__
-constexpr long kQuitMs = 300;  // the sanitizer's leak scan at exit comes on top of the quit itself
+constexpr long kQuitMs = 500;  // the sanitizer's leak scan at exit comes on top (190-250 ms alone on 2 cores)
 #else
 constexpr long kQuitMs = 100;
 #endif
