@@ -6,6 +6,7 @@ namespace service {
 
 namespace {
 using HandlerTable = std::map<std::string, Handler, std::less<>>;
+constexpr bool kReads = true;
 
 const Handler* Find(const HandlerTable& table, const std::string& name) {
     auto it = table.find(name);
@@ -15,28 +16,28 @@ const Handler* Find(const HandlerTable& table, const std::string& name) {
 
 const Handler* FindHandler(const std::string& method) {
     static const HandlerTable handlers{
-        {"getUserInfo", {Keying::None, GetUserInfo}},
-        {"getGameData", {Keying::None, GetGameData}},
-        {"requestGameInfo", {Keying::None, RequestGameInfo}},
+        {"getUserInfo", {Keying::None, GetUserInfo, kReads}},
+        {"getGameData", {Keying::None, GetGameData, kReads}},
+        {"requestGameInfo", {Keying::None, RequestGameInfo, kReads}},
         {"signIn", {Keying::Optional, SignIn}},
         {"requestUploadScore", {Keying::Optional, RequestUploadScore}},
         {"requestCrushRed", {Keying::Required, RequestCrushRed}},
         {"requestCrushRedMoney", {Keying::Optional, RequestCrushRedMoney}},
-        {"requestRankData", {Keying::None, RequestRankData}},
+        {"requestRankData", {Keying::None, RequestRankData, kReads}},
         {"requestNuserGetRed", {Keying::Required, RequestNuserGetRed}},
         {"requestNuserDoubleRed", {Keying::Required, RequestNuserDoubleRed}},
         {"requestBindAlipay", {Keying::Optional, RequestBindAlipay}},
         {"requestOnlineRed", {Keying::Required, RequestOnlineRed}},
         {"requestStartRed", {Keying::Required, RequestStartRed}},
         {"requestClearUser", {Keying::None, RequestClearUser}},
-        {"requestAlipayRtaUser", {Keying::None, RequestAlipayRtaUser}},
+        {"requestAlipayRtaUser", {Keying::None, RequestAlipayRtaUser, kReads}},
         {"requestAlipayRtaUserReward", {Keying::Required, RequestAlipayRtaUserReward}},
         // The host's own (its withdraw page's tiers are open to the game too); the simulated host never
         // forwards the others from the game.
         {"getAccountTicket", {Keying::None, GetAccountTicket}},
         {"reportVideo", {Keying::Required, ReportVideo}},
         {"withdraw", {Keying::Required, Withdraw}},
-        {"getWithdrawConfig", {Keying::None, WithdrawConfig}},
+        {"getWithdrawConfig", {Keying::None, WithdrawConfig, kReads}},
     };
     return Find(handlers, method);
 }
@@ -52,18 +53,18 @@ const Handler* FindTestHook(const std::string& method) {
 
 const Handler* FindAccountAction(const std::string& action) {
     static const HandlerTable actions{
-        {"bindWxOpenid", {Keying::None, AccountBindWechat}},
-        {"getPlayerData", {Keying::None, AccountPlayerData}},
+        {"bindWxOpenid", {Keying::None, AccountBindWechat, kReads}},
+        {"getPlayerData", {Keying::None, AccountPlayerData, kReads}},
         {"withdraw", {Keying::Required, Withdraw}},
-        {"getWithdrawConfig", {Keying::None, WithdrawConfig}},
-        {"withdrawRecord", {Keying::None, WithdrawRecord}},
+        {"getWithdrawConfig", {Keying::None, WithdrawConfig, kReads}},
+        {"withdrawRecord", {Keying::None, WithdrawRecord, kReads}},
         {"updatePlayerData", {Keying::None, AccountUpdatePlayerData}},
-        {"rankGet", {Keying::None, AccountRankGet}},
-        {"getWeekRankWithdrawConfig", {Keying::None, WeekRankWithdrawConfig}},
-        {"getWeekRankCanWithdrawData", {Keying::None, WeekRankRewards}},
-        {"weekRankWithdrawRecord", {Keying::None, WeekRankWithdrawRecord}},
-        {"getLate", {Keying::None, AccountLate}},
-        {"getAdId", {Keying::None, AccountAdId}},
+        {"rankGet", {Keying::None, AccountRankGet, kReads}},
+        {"getWeekRankWithdrawConfig", {Keying::None, WeekRankWithdrawConfig, kReads}},
+        {"getWeekRankCanWithdrawData", {Keying::None, WeekRankRewards, kReads}},
+        {"weekRankWithdrawRecord", {Keying::None, WeekRankWithdrawRecord, kReads}},
+        {"getLate", {Keying::None, AccountLate, kReads}},
+        {"getAdId", {Keying::None, AccountAdId, kReads}},
     };
     return Find(actions, action);
 }

@@ -17,6 +17,7 @@ enum class Keying {
 struct Handler {
     Keying keying;
     Answer (*run)(Request&);
+    bool readsOnly = false;  // runs in a read-only transaction (Store::Read)
 };
 
 // Null for a method the service does not answer.

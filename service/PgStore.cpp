@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "service/SqlStoreTx.h"
@@ -80,8 +81,8 @@ namespace {
 
 class Session final : public SqlSession {
 public:
-    Session(PgStore::Connection& c, pqxx::transaction_base& tx) : c_(c), tx_(tx) {}
-    Dialect dialect() const override { return Dialect::Postgres; }
+    Session(PgStore::Connection& c, pqxx::transaction_base& tx, bool writes) : c_(c), tx_(tx), writes_(writes) {}
+    bool locksRows() const override { return writes_; }
 
     std::unique_ptr<SqlRows> Run(const char* sql, const std::vector<SqlValue>& values) override {
         std::vector<std::string> texts;
@@ -96,6 +97,7 @@ public:
 private:
     PgStore::Connection& c_;
     pqxx::transaction_base& tx_;
+    bool writes_;
 };
 
 // Brings the database's layout to this program's under a lock, so processes starting together make it
@@ -155,13 +157,23 @@ void PgStore::Give(std::unique_ptr<Connection> connection) {
 }
 
 bool PgStore::Transact(const std::function<void(StoreTx&)>& work) {
+    return Attempts<pqxx::work>(work);
+}
+
+// Read-only: no row lock and no transaction id, so its commit waits for no log flush.
+bool PgStore::Read(const std::function<void(StoreTx&)>& work) {
+    return Attempts<pqxx::read_transaction>(work);
+}
+
+template <class Tx>
+bool PgStore::Attempts(const std::function<void(StoreTx&)>& work) {
     for (int attempt = 1;; ++attempt) {
         std::unique_ptr<Connection> c;
         std::string lost;
         try {
             c = Take();
-            pqxx::work tx(c->db);
-            Session session(*c, tx);
+            Tx tx(c->db);
+            Session session(*c, tx, !std::is_same_v<Tx, pqxx::read_transaction>);
             SqlStoreTx storeTx(session);
             work(storeTx);
             tx.commit();

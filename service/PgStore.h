@@ -1,9 +1,10 @@
 #pragma once
 // The PostgreSQL store, which several service processes may share. Each transaction runs read-committed on
-// a connection of a pool that grows to the number of threads asking at once, and locks its player's row
-// first (StoreTx::FindPlayer), so a player's balance, answers and counters change one transaction at a
-// time whichever process asks. A transaction that loses a conflict (a deadlock, two inserts of one unique
-// key such as a device's first login) runs again, a bounded number of times: the database decides.
+// a connection of a pool that grows to the number of threads asking at once, and a writing one locks its
+// player's row first (StoreTx::FindPlayer), so a player's balance, answers and counters change one
+// transaction at a time whichever process asks. A transaction that loses a conflict (a deadlock, two inserts
+// of one unique key such as a device's first login) runs again, a bounded number of times: the database
+// decides.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,12 +22,15 @@ public:
     ~PgStore() override;
 
     bool Transact(const std::function<void(StoreTx&)>& work) override;
+    bool Read(const std::function<void(StoreTx&)>& work) override;
 
     struct Connection;
 
 private:
     PgStore(std::string url, Log log);
 
+    template <class Tx>
+    bool Attempts(const std::function<void(StoreTx&)>& work);
     std::unique_ptr<Connection> Take();
     void Give(std::unique_ptr<Connection> connection);
 

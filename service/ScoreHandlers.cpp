@@ -78,8 +78,9 @@ Answer RequestUploadScore(Request& r) {
 
 Answer RequestRankData(Request& r) {
     const Boards& b = r.economy.boards;
-    const auto week = r.tx.WeekBoard(r.ThisWeek(), b.size);
-    const auto lastWeek = r.tx.WeekBoard(r.calendar.PreviousWeek(r.nowMs), b.size);
+    const RankBoards boards = r.tx.Boards(r.ThisWeek(), r.calendar.PreviousWeek(r.nowMs), b.size);
+    const auto& week = boards.week;
+    const auto& lastWeek = boards.lastWeek;
     json bands = json::array();
     for (const RewardBand& band : b.rewards)
         bands.push_back(
@@ -102,9 +103,9 @@ Answer RequestRankData(Request& r) {
          {"last_week_reward", LastWeekReward(r, lastWeek)},
          {"phb_reward_config", bands},
          {"week_raning_list", Rows(r, week, score)},
-         {"ganfen_raning_list", Rows(r, r.tx.BestBoard(b.size), score)},
-         {"tixi_raning_list", Rows(r, r.tx.WithdrawBoard(b.size), [](json& item, const BoardRow& row,
-                                                                  int) { item["money"] = Yuan(row.value); })},
+         {"ganfen_raning_list", Rows(r, boards.best, score)},
+         {"tixi_raning_list",
+          Rows(r, boards.withdraw, [](json& item, const BoardRow& row, int) { item["money"] = Yuan(row.value); })},
          {"last_week_ranking_list", Rows(r, lastWeek, [&](json& item, const BoardRow& row, int rank) {
               item["score"] = row.value;
               item["money"] = Yuan(BandMilli(b, rank));

@@ -14,6 +14,8 @@ namespace {
 // table bounded.
 constexpr std::int64_t kAnswerKeptMs = 7 * 24 * 3600 * 1000LL;
 constexpr std::size_t kMaxKey = 128;
+// Old answers go on one keyed request in this many: the table stays bounded without a delete on each one.
+constexpr unsigned kForgetEvery = 16;
 
 StoredAnswer Kept(const std::string& method, const Answer& a) {
     return {method, a.status, a.msg, a.data.dump()};
@@ -22,6 +24,11 @@ StoredAnswer Kept(const std::string& method, const Answer& a) {
 Answer FromKept(const StoredAnswer& kept) {
     auto data = nlohmann::json::parse(kept.data, nullptr, false);
     return {kept.status, kept.msg, data.is_object() ? data : nlohmann::json::object()};
+}
+
+bool ForgetNow() {
+    thread_local std::minstd_rand rng(std::random_device{}());
+    return rng() % kForgetEvery == 0;
 }
 
 std::uint64_t FreshSeed() {
@@ -87,7 +94,7 @@ Answer ServiceState::Run(const Caller& caller, const std::string& method, const 
     const bool keep = handler.keying != Keying::None && !idempotencyKey.empty();
     const std::int64_t now = clock();
     Answer answer;
-    const bool done = store->Transact([&](StoreTx& tx) {
+    const auto run = [&](StoreTx& tx) {
         const auto player = caller.find(tx);
         if (!player || badKey) {
             answer = player ? *badKey : caller.nobody;
@@ -105,10 +112,11 @@ Answer ServiceState::Run(const Caller& caller, const std::string& method, const 
         Request request{tx, *player, args, economy, calendar, dice, log, now, tickets, options.avatarBase};
         answer = handler.run(request);
         if (keep) {
-            tx.ForgetAnswers(id, now - kAnswerKeptMs);
+            if (ForgetNow()) tx.ForgetAnswers(id, now - kAnswerKeptMs);
             tx.KeepAnswer(id, idempotencyKey, Kept(method, answer), now);
         }
-    });
+    };
+    const bool done = handler.readsOnly && !keep ? store->Read(run) : store->Transact(run);
     if (!done) return Refuse(status::kUnavailable, "服务暂不可用，请稍后再试");
     return answer;
 }

@@ -25,7 +25,9 @@ public:
 class SqlSession {
 public:
     virtual ~SqlSession() = default;
-    virtual Dialect dialect() const = 0;
+    // True when a transaction's first read of its player locks the row until the end: a writing
+    // transaction on a server that runs several at once.
+    virtual bool locksRows() const = 0;
     // `sql` is a literal: sessions may keep its prepared form under its address. Throws on failure.
     virtual std::unique_ptr<SqlRows> Run(const char* sql, const std::vector<SqlValue>& values) = 0;
 };

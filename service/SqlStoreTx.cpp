@@ -10,17 +10,17 @@ PlayerId SqlStoreTx::PlayerOfDevice(const std::string& deviceId, std::int64_t no
     return id;
 }
 
-// Every transaction of a player starts with one of these two. On PostgreSQL they lock the player's row until
-// the end, so one player's transactions run one after another and different players' side by side; SQLite
-// runs all of them one after another anyway.
+// Every transaction of a player starts with one of these two. In a writing transaction on PostgreSQL they lock
+// the player's row until the end, so one player's transactions run one after another and different players'
+// side by side; SQLite runs all of them one after another anyway, and a read locks nothing.
 std::optional<Player> SqlStoreTx::FindPlayer(PlayerId id) {
-    auto r = session_.dialect() == Dialect::Postgres
+    auto r = session_.locksRows()
                  ? Query("SELECT id, name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ? FOR UPDATE", id)
                  : Query("SELECT id, name, pic, bind_wechat, bind_alipay, created_ms FROM players WHERE id = ?", id);
     return OnePlayer(*r);
 }
 std::optional<Player> SqlStoreTx::SessionHolder(const std::string& kind, const std::string& digest, std::int64_t nowMs) {
-    auto r = session_.dialect() == Dialect::Postgres
+    auto r = session_.locksRows()
                  ? Query("SELECT p.id, p.name, p.pic, p.bind_wechat, p.bind_alipay, p.created_ms FROM sessions s JOIN "
                          "players p ON p.id = s.player WHERE s.digest = ? AND s.kind = ? AND s.expires_ms > ? "
                          "FOR UPDATE OF p",
@@ -115,23 +115,40 @@ int SqlStoreTx::WeekBest(PlayerId id, const std::string& week) {
 int SqlStoreTx::BestScore(PlayerId id) {
     return static_cast<int>(Scalar("SELECT best FROM players WHERE id = ?", id));
 }
+// Each board's rows as (id, name, pic, value, time), best first and equal values by time, then id: alone, or
+// the four of the leaderboard in one statement.
+#define WEEK_BOARD                                                                                \
+    "SELECT p.id, p.name, p.pic, s.best, s.at_ms FROM scores s JOIN players p ON p.id = s.player " \
+    "WHERE s.week = ? ORDER BY s.best DESC, s.at_ms, s.player LIMIT ?"
+#define BEST_BOARD \
+    "SELECT id, name, pic, best, best_ms FROM players WHERE best > 0 ORDER BY best DESC, best_ms, id LIMIT ?"
+#define WITHDRAW_BOARD                                                                  \
+    "SELECT p.id, p.name, p.pic, -SUM(l.amount) AS w, MAX(l.at_ms) AS t FROM ledger l " \
+    "JOIN players p ON p.id = l.player WHERE l.reason = 'withdraw' GROUP BY p.id "       \
+    "ORDER BY w DESC, t, p.id LIMIT ?"
+
 std::vector<BoardRow> SqlStoreTx::WeekBoard(const std::string& week, int limit) {
-    return Board(*Query(
-        "SELECT p.id, p.name, p.pic, s.best FROM scores s JOIN players p ON p.id = s.player "
-        "WHERE s.week = ? ORDER BY s.best DESC, s.at_ms, s.player LIMIT ?",
-        week, limit));
+    return Board(*Query(WEEK_BOARD, week, limit));
 }
 std::vector<BoardRow> SqlStoreTx::BestBoard(int limit) {
-    return Board(*Query("SELECT id, name, pic, best FROM players WHERE best > 0 ORDER BY best DESC, best_ms, id LIMIT ?",
-                        limit));
+    return Board(*Query(BEST_BOARD, limit));
 }
 std::vector<BoardRow> SqlStoreTx::WithdrawBoard(int limit) {
-    return Board(*Query(
-        "SELECT p.id, p.name, p.pic, -SUM(l.amount) AS w, MAX(l.at_ms) AS t FROM ledger l "
-        "JOIN players p ON p.id = l.player WHERE l.reason = 'withdraw' GROUP BY p.id "
-        "ORDER BY w DESC, t, p.id LIMIT ?",
-        limit));
+    return Board(*Query(WITHDRAW_BOARD, limit));
 }
+RankBoards SqlStoreTx::Boards(const std::string& week, const std::string& lastWeek, int limit) {
+    auto r = Query("SELECT 0, * FROM (" WEEK_BOARD ") AS w UNION ALL SELECT 1, * FROM (" WEEK_BOARD
+                   ") AS l UNION ALL SELECT 2, * FROM (" BEST_BOARD ") AS b UNION ALL SELECT 3, * FROM (" WITHDRAW_BOARD
+                   ") AS d ORDER BY 1, 5 DESC, 6, 2",
+                   week, limit, lastWeek, limit, limit, limit);
+    RankBoards out;
+    std::vector<BoardRow>* boards[] = {&out.week, &out.lastWeek, &out.best, &out.withdraw};
+    while (r->Next()) boards[r->Int(0)]->push_back({r->Int(1), r->Text(2), r->Text(3), r->Int(4)});
+    return out;
+}
+#undef WEEK_BOARD
+#undef BEST_BOARD
+#undef WITHDRAW_BOARD
 
 std::vector<Withdrawal> SqlStoreTx::Withdrawals(PlayerId id, Withdrawal::Kind kind) {
     std::vector<Withdrawal> out;

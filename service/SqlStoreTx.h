@@ -44,6 +44,7 @@ public:
     std::vector<BoardRow> WeekBoard(const std::string& week, int limit) override;
     std::vector<BoardRow> BestBoard(int limit) override;
     std::vector<BoardRow> WithdrawBoard(int limit) override;
+    RankBoards Boards(const std::string& week, const std::string& lastWeek, int limit) override;
 
     std::vector<Withdrawal> Withdrawals(PlayerId id, Withdrawal::Kind kind) override;
     std::int64_t AddWithdrawal(PlayerId id, const Withdrawal& w) override;

@@ -67,7 +67,7 @@ std::string MakeLayout(sqlite3* db) {
 class SqliteStore::Session final : public SqlSession {
 public:
     explicit Session(sqlite3* db) : db_(db) {}
-    Dialect dialect() const override { return Dialect::Sqlite; }
+    bool locksRows() const override { return false; }  // a writer holds the whole file
     ~Session() override {
         for (auto& [sql, s] : cache_) sqlite3_finalize(s);
     }

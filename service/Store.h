@@ -50,6 +50,10 @@ struct BoardRow {
     std::int64_t value = 0;  // a score, or withdrawn thousandths
 };
 
+struct RankBoards {
+    std::vector<BoardRow> week, lastWeek, best, withdraw;
+};
+
 // A score target reached in an uploaded game; the account service pays it out through the withdrawal page.
 struct ReachedTarget {
     int sort = 0;
@@ -119,6 +123,8 @@ public:
     virtual std::vector<BoardRow> WeekBoard(const std::string& week, int limit) = 0;
     virtual std::vector<BoardRow> BestBoard(int limit) = 0;
     virtual std::vector<BoardRow> WithdrawBoard(int limit) = 0;
+    // The four boards the leaderboard shows, in one reading.
+    virtual RankBoards Boards(const std::string& week, const std::string& lastWeek, int limit) = 0;
 
     // The player's withdrawals of that kind, oldest first; the new one's order id.
     virtual std::vector<Withdrawal> Withdrawals(PlayerId id, Withdrawal::Kind kind) = 0;
@@ -149,6 +155,9 @@ public:
     // several processes may run work again after a conflict with another transaction, so work keeps no
     // effect of a run but its answer. False: the transaction failed (and was logged), nothing was changed.
     [[nodiscard]] virtual bool Transact(const std::function<void(StoreTx&)>& work) = 0;
+    // The same for work that only reads. On a shared database it locks no row and waits for no log flush,
+    // and a write in it fails the transaction; a store run by one process just runs Transact.
+    [[nodiscard]] virtual bool Read(const std::function<void(StoreTx&)>& work) { return Transact(work); }
 
     // StoreTx::PlayerOfDevice in a transaction of its own; nothing when the storage failed.
     std::optional<PlayerId> PlayerOfDevice(const std::string& deviceId, std::int64_t nowMs);

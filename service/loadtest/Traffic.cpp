@@ -37,8 +37,51 @@ void Tally::Add(const Tally& other) {
     }
 }
 
-std::optional<json> Post(int port, const std::string& path, const json& body, const std::string& token,
-                         const std::string& key, bool stay) {
+namespace {
+// The top-level "status" of an answer, read without building it: a board answer is large, and the players'
+// own parsing should not be what limits the load they put on the service.
+class StatusOnly final : public nlohmann::json_sax<json> {
+public:
+    std::optional<int> status;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t n) override { return Value(n); }
+    bool number_unsigned(number_unsigned_t n) override { return Value(static_cast<number_integer_t>(n)); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        statusNext_ = depth_ == 1 && name == "status";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Value(std::optional<number_integer_t> n = std::nullopt) {
+        if (statusNext_ && n) status = static_cast<int>(*n);
+        statusNext_ = false;
+        return true;
+    }
+    bool Open() {
+        Value();
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+    bool statusNext_ = false;
+};
+
+std::optional<httplib::Result> Send(int port, const std::string& path, const json& body, const std::string& token,
+                                    const std::string& key, bool stay) {
     // A server thread serves one connection for as long as it stays open, so only a client's own instance
     // keeps one; the one-off requests elsewhere close theirs.
     thread_local std::map<int, std::unique_ptr<httplib::Client>> open;
@@ -54,11 +97,28 @@ std::optional<json> Post(int port, const std::string& path, const json& body, co
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
     if (!key.empty()) headers.emplace("Idempotency-Key", key);
-    const auto res = client->Post(path.c_str(), headers, body.dump(), "application/json");
+    auto res = client->Post(path.c_str(), headers, body.dump(), "application/json");
     if (!res || res->status != 200) return std::nullopt;
-    auto answer = json::parse(res->body, nullptr, false);
+    return res;
+}
+}  // namespace
+
+std::optional<json> Post(int port, const std::string& path, const json& body, const std::string& token,
+                         const std::string& key, bool stay) {
+    const auto res = Send(port, path, body, token, key, stay);
+    if (!res) return std::nullopt;
+    auto answer = json::parse((*res)->body, nullptr, false);
     if (!answer.is_object()) return std::nullopt;
     return answer;
+}
+
+std::optional<int> PostForStatus(int port, const std::string& path, const json& body, const std::string& token,
+                                 const std::string& key) {
+    const auto res = Send(port, path, body, token, key, true);
+    if (!res) return std::nullopt;
+    StatusOnly sax;
+    if (!json::sax_parse((*res)->body, &sax)) return std::nullopt;
+    return sax.status;
 }
 
 Traffic::Traffic(const Instances& instances, int players, int clients, std::uint64_t seed)
@@ -125,8 +185,8 @@ void Traffic::Play(int client, double seconds, Tally& tally) {
             path = "/api/requestRankData";
         }
         const auto start = Clock::now();
-        const auto answer = Post(instances_.port(p.home), path, body, p.token, key, true);
-        if (answer && answer->value("status", -1) != kStatusUnavailable)
+        const auto status = PostForStatus(instances_.port(p.home), path, body, p.token, key);
+        if (status && *status != kStatusUnavailable)
             tally.ms[static_cast<int>(op)].push_back(MsSince(start));
         else
             ++tally.failures[static_cast<int>(op)];

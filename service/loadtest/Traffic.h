@@ -40,6 +40,9 @@ struct Tally {
 // kept-alive connection to the port.
 std::optional<nlohmann::json> Post(int port, const std::string& path, const nlohmann::json& body,
                                    const std::string& token = "", const std::string& key = "", bool stay = false);
+// The same on the kept-alive connection, for an answer whose top-level "status" is all the caller reads.
+std::optional<int> PostForStatus(int port, const std::string& path, const nlohmann::json& body,
+                                 const std::string& token, const std::string& key);
 
 class Traffic {
 public:
