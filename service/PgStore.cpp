@@ -63,7 +63,12 @@ void BackOff(int attempt) {
 }  // namespace
 
 struct PgStore::Connection {
-    explicit Connection(const std::string& url) : db(url) {}
+    // A reader's every statement is read-only by the server's rule, not only by the caller's word.
+    Connection(const std::string& url, bool reader) : db(url), reader(reader) {
+        if (!reader) return;
+        pqxx::nontransaction setUp(db);
+        setUp.exec("SET default_transaction_read_only = on");
+    }
 
     // The statement's name on this connection, declared on first use.
     const std::string& Prepared(const char* sql) {
@@ -74,6 +79,7 @@ struct PgStore::Connection {
     }
 
     pqxx::connection db;
+    bool reader;
     std::map<const char*, std::string> names;  // keyed by the literal's address: one entry per call site
 };
 
@@ -124,7 +130,7 @@ std::unique_ptr<PgStore> PgStore::Open(const std::string& url, Log log) {
     std::unique_ptr<PgStore> store(new PgStore(url, log));
     std::string error;
     try {
-        auto c = store->Take();
+        auto c = store->Take(false);
         error = MakeLayout(c->db);
         store->Give(std::move(c));
     } catch (const std::exception& e) {
@@ -138,31 +144,33 @@ std::unique_ptr<PgStore> PgStore::Open(const std::string& url, Log log) {
 PgStore::PgStore(std::string url, Log log) : url_(std::move(url)), log_(std::move(log)) {}
 PgStore::~PgStore() = default;
 
-std::unique_ptr<PgStore::Connection> PgStore::Take() {
+std::unique_ptr<PgStore::Connection> PgStore::Take(bool reader) {
     {
         std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            auto c = std::move(idle_.back());
-            idle_.pop_back();
+        auto& idle = reader ? idleReaders_ : idle_;
+        if (!idle.empty()) {
+            auto c = std::move(idle.back());
+            idle.pop_back();
             return c;
         }
     }
-    return std::make_unique<Connection>(url_);
+    return std::make_unique<Connection>(url_, reader);
 }
 
 void PgStore::Give(std::unique_ptr<Connection> connection) {
     if (!connection) return;
     std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
+    (connection->reader ? idleReaders_ : idle_).push_back(std::move(connection));
 }
 
 bool PgStore::Transact(const std::function<void(StoreTx&)>& work) {
     return Attempts<pqxx::work>(work);
 }
 
-// Read-only: no row lock and no transaction id, so its commit waits for no log flush.
+// Each statement on its own on a read-only connection: no BEGIN and COMMIT to wait for, no row lock, no
+// transaction id and so no log flush. Its statements may see different moments; none of them writes.
 bool PgStore::Read(const std::function<void(StoreTx&)>& work) {
-    return Attempts<pqxx::read_transaction>(work);
+    return Attempts<pqxx::nontransaction>(work);
 }
 
 template <class Tx>
@@ -171,9 +179,10 @@ bool PgStore::Attempts(const std::function<void(StoreTx&)>& work) {
         std::unique_ptr<Connection> c;
         std::string lost;
         try {
-            c = Take();
+            constexpr bool reads = std::is_same_v<Tx, pqxx::nontransaction>;
+            c = Take(reads);
             Tx tx(c->db);
-            Session session(*c, tx, !std::is_same_v<Tx, pqxx::read_transaction>);
+            Session session(*c, tx, !reads);
             SqlStoreTx storeTx(session);
             work(storeTx);
             tx.commit();

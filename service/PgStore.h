@@ -31,13 +31,13 @@ private:
 
     template <class Tx>
     bool Attempts(const std::function<void(StoreTx&)>& work);
-    std::unique_ptr<Connection> Take();
+    std::unique_ptr<Connection> Take(bool reader);
     void Give(std::unique_ptr<Connection> connection);
 
     std::string url_;
     Log log_;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    std::vector<std::unique_ptr<Connection>> idle_, idleReaders_;
 };
 
 }  // namespace service

@@ -155,8 +155,9 @@ public:
     // several processes may run work again after a conflict with another transaction, so work keeps no
     // effect of a run but its answer. False: the transaction failed (and was logged), nothing was changed.
     [[nodiscard]] virtual bool Transact(const std::function<void(StoreTx&)>& work) = 0;
-    // The same for work that only reads. On a shared database it locks no row and waits for no log flush,
-    // and a write in it fails the transaction; a store run by one process just runs Transact.
+    // The same for work that only reads. On a shared database it locks no row and waits for no commit, each
+    // statement seeing the data as they stand then, and a write in it fails; a store run by one process
+    // just runs Transact.
     [[nodiscard]] virtual bool Read(const std::function<void(StoreTx&)>& work) { return Transact(work); }
 
     // StoreTx::PlayerOfDevice in a transaction of its own; nothing when the storage failed.
