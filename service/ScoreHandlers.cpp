@@ -27,18 +27,21 @@ std::int64_t BandMilli(const Boards& b, int rank) {
     return 0;
 }
 
-// Rows as the boards show them: rank 1 first.
+// Rows as the boards show them: rank 1 first. Built in place: a board is most of what the service writes.
 template <class Fill>
 json Rows(const Request& r, const std::vector<BoardRow>& rows, Fill fill) {
     json list = json::array();
+    auto& items = list.get_ref<json::array_t&>();
+    items.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BoardRow& row = rows[i];
-        json item{{"uid", std::to_string(row.id)},
-                  {"uname", row.name},
-                  {"pic", r.Pic(row.pic, row.id)},
-                  {"sort", static_cast<int>(i) + 1}};
+        auto& item = items.emplace_back(json::value_t::object);
+        auto& fields = item.get_ref<json::object_t&>();
+        fields.emplace("uid", std::to_string(row.id));
+        fields.emplace("uname", row.name);
+        fields.emplace("pic", r.Pic(row.pic, row.id));
+        fields.emplace("sort", static_cast<int>(i) + 1);
         fill(item, row, static_cast<int>(i) + 1);
-        list.push_back(std::move(item));
     }
     return list;
 }

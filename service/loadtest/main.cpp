@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -37,7 +40,8 @@ double Percentile(std::vector<double>& ms, double p) {
     return ms[at];
 }
 
-void Report(loadtest::Tally& tally, double seconds) {
+// Prints each kind of request and all of them; the throughput and p99 of all.
+std::pair<double, double> Report(loadtest::Tally& tally, double seconds) {
     std::vector<double> all;
     long failures = 0;
     for (int i = 0; i < loadtest::kOps; ++i) {
@@ -49,63 +53,46 @@ void Report(loadtest::Tally& tally, double seconds) {
                                  static_cast<double>(ms.size()) / seconds, Percentile(ms, 0.5), Percentile(ms, 0.99),
                                  tally.failures[i]);
     }
+    const double perSecond = static_cast<double>(all.size()) / seconds, p99 = Percentile(all, 0.99);
     std::cout << fmt::format("  all      {:>8} answered {:>8.1f}/s  p50 {:6.2f} ms  p99 {:6.2f} ms  {} unanswered\n",
-                             all.size(), static_cast<double>(all.size()) / seconds, Percentile(all, 0.5),
-                             Percentile(all, 0.99), failures);
+                             all.size(), perSecond, Percentile(all, 0.5), p99, failures);
+    return {perSecond, p99};
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    CLI::App app{"Several service instances on one store under load, then every ledger checked.", "blockpuzzle-loadtest"};
-    std::string program, dataDir, database;
-    int instances = 1, players = 200, clients = 8;
+struct Setup {
+    loadtest::InstanceSpec spec;
+    std::string store;  // the SQLite file or the URL, for the ledger check
+    int players = 200, clients = 8;
     double seconds = 10;
     bool kill = false;
-    std::uint64_t seed = std::random_device{}();
-    app.add_option("--service", program, "the blockpuzzle-service program")->required()->check(CLI::ExistingFile);
-    app.add_option("--data", dataDir, "where the run makes its scratch folder")->required();
-    app.add_option("--db", database, "a postgresql:// URL; without it the instances share a SQLite file");
-    app.add_option("--instances", instances, "service processes")->capture_default_str()->check(CLI::Range(1, 16));
-    app.add_option("--seconds", seconds, "how long the players play")->capture_default_str()->check(CLI::Range(0.5, 600.0));
-    app.add_option("--players", players, "players")->capture_default_str()->check(CLI::Range(1, 100000));
-    app.add_option("--clients", clients, "client threads per instance, each waiting for its answer")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 256));
-    app.add_flag("--kill", kill, "kill -9 a random instance at random moments and restart it");
-    app.add_option("--seed", seed, "of the players' choices and the kills");
-    CLI11_PARSE(app, argc, argv);
+};
 
-    // A folder of this run's own, removed when its ledgers check out and kept (with the instances' logs)
-    // when not.
-    std::filesystem::create_directories(dataDir);
-    std::string run = (std::filesystem::path(dataDir) / "run-XXXXXX").string();
-    if (!::mkdtemp(run.data())) {
-        std::cerr << "loadtest: cannot make a folder in " << dataDir << "\n";
-        return 2;
-    }
-    dataDir = run;
-    const std::string economy = (std::filesystem::path(dataDir) / "service.json").string();
-    std::ofstream(economy) << kEconomy;
-    const std::string store = database.empty() ? (std::filesystem::path(dataDir) / "service.db").string() : database;
+struct Outcome {
+    double perSecond = 0, p99 = 0;
+    bool exact = false;
+};
 
+// One run: the instances started, the players logged in and playing, then every ledger checked. Nothing
+// when an instance or a login failed.
+std::optional<Outcome> PlayRound(const Setup& s, int instances, std::uint64_t seed) {
     std::cout << fmt::format("loadtest: {} instance(s) on {}, {} players, {} clients, {} s{}, seed {}\n", instances,
-                             database.empty() ? "SQLite" : "PostgreSQL", players, clients * instances, seconds,
-                             kill ? ", kill -9" : "", seed);
+                             s.spec.database.empty() ? "SQLite" : "PostgreSQL", s.players, s.clients * instances,
+                             s.seconds, s.kill ? ", kill -9" : "", seed);
     std::cout << "  load before: " << LoadAverage() << "\n";
-    loadtest::Instances procs({program, dataDir, database, economy}, instances);
+    loadtest::Instances procs(s.spec, instances);
     for (int i = 0; i < instances; ++i)
-        if (!procs.Start(i)) return 2;
-    loadtest::Traffic traffic(procs, players, clients * instances, seed);
+        if (!procs.Start(i)) return std::nullopt;
+    loadtest::Traffic traffic(procs, s.players, s.clients * instances, seed);
     if (!traffic.LogIn()) {
         std::cerr << "loadtest: a player could not log in\n";
-        return 2;
+        return std::nullopt;
     }
 
     std::atomic<bool> playing{true};
     int kills = 0;
     std::thread killer;
-    if (kill)
+    if (s.kill)
         killer = std::thread([&] {
             std::mt19937_64 rng(seed);
             while (playing) {
@@ -119,29 +106,102 @@ int main(int argc, char** argv) {
             }
         });
     const auto start = std::chrono::steady_clock::now();
-    loadtest::Tally tally = traffic.Run(seconds);
+    loadtest::Tally tally = traffic.Run(s.seconds);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     playing = false;
     if (killer.joinable()) killer.join();
     std::cout << "  load after:  " << LoadAverage() << "\n";
-    Report(tally, elapsed);
+    Outcome outcome;
+    std::tie(outcome.perSecond, outcome.p99) = Report(tally, elapsed);
 
     loadtest::LedgerCheck check;
     for (int i = 0; i < instances; ++i)
-        if (!procs.Start(i)) return 2;  // the one the killer left down
+        if (!procs.Start(i)) return std::nullopt;  // the one the killer left down
     if (!traffic.Settle()) check.faults.push_back("a grant stayed unanswered");
     check.Answers(traffic, procs);
     procs.Stop();
-    check.Store(traffic, store);
+    check.Store(traffic, s.store);
     std::cout << fmt::format("  kills: {}\n", kills);
     std::cout << fmt::format("  ledgers: {} players, {} grants answered, {} paying {:.3f} yuan, {} replayed: {}\n",
-                             players, check.grants, check.paying, static_cast<double>(check.paidMilli) / 1000,
+                             s.players, check.grants, check.paying, static_cast<double>(check.paidMilli) / 1000,
                              check.replayed, check.faults.empty() ? "exact" : "WRONG");
     for (const auto& fault : check.faults) std::cout << "    " << fault << "\n";
-    if (!check.faults.empty()) {
-        std::cout << "  the instances' logs are in " << dataDir << "\n";
+    outcome.exact = check.faults.empty();
+    return outcome;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Several service instances on one store under load, then every ledger checked.", "blockpuzzle-loadtest"};
+    Setup setup;
+    std::string dataDir;
+    int instances = 1, compare = 0, rounds = 2;
+    std::uint64_t seed = std::random_device{}();
+    app.add_option("--service", setup.spec.program, "the blockpuzzle-service program")
+        ->required()
+        ->check(CLI::ExistingFile);
+    app.add_option("--data", dataDir, "where the run makes its scratch folder")->required();
+    app.add_option("--db", setup.spec.database, "a postgresql:// URL; without it the instances share a SQLite file");
+    app.add_option("--instances", instances, "service processes")->capture_default_str()->check(CLI::Range(1, 16));
+    app.add_option("--compare", compare, "alternates runs of 1 and of this many instances and prints the ratio")
+        ->check(CLI::Range(2, 16));
+    app.add_option("--rounds", rounds, "pairs of runs for --compare")->capture_default_str()->check(CLI::Range(1, 20));
+    app.add_option("--seconds", setup.seconds, "how long the players play")
+        ->capture_default_str()
+        ->check(CLI::Range(0.5, 600.0));
+    app.add_option("--players", setup.players, "players")->capture_default_str()->check(CLI::Range(1, 100000));
+    app.add_option("--clients", setup.clients, "client threads per instance, each waiting for its answer")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
+    app.add_flag("--kill", setup.kill, "kill -9 a random instance at random moments and restart it");
+    app.add_option("--seed", seed, "of the players' choices and the kills");
+    CLI11_PARSE(app, argc, argv);
+
+    // A folder of this run's own, removed when its ledgers check out and kept (with the instances' logs)
+    // when not.
+    std::filesystem::create_directories(dataDir);
+    std::string run = (std::filesystem::path(dataDir) / "run-XXXXXX").string();
+    if (!::mkdtemp(run.data())) {
+        std::cerr << "loadtest: cannot make a folder in " << dataDir << "\n";
+        return 2;
+    }
+    setup.spec.dataDir = run;
+    setup.spec.economy = (std::filesystem::path(run) / "service.json").string();
+    std::ofstream(setup.spec.economy) << kEconomy;
+    setup.store = setup.spec.database.empty() ? (std::filesystem::path(run) / "service.db").string()
+                                              : setup.spec.database;
+
+    // Each run has players of its own (their devices carry its seed), so a ledger check sees only its run.
+    std::vector<int> plan = {instances};
+    if (compare) {
+        plan.clear();
+        for (int r = 0; r < rounds; ++r) plan.insert(plan.end(), {1, compare});
+    }
+    std::vector<double> one, many;
+    double worstP99 = 0;
+    bool exact = true;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const auto outcome = PlayRound(setup, plan[i], seed + i);
+        if (!outcome) return 2;
+        exact = exact && outcome->exact;
+        (plan[i] == 1 ? one : many).push_back(outcome->perSecond);
+        if (plan[i] != 1) worstP99 = std::max(worstP99, outcome->p99);
+    }
+    if (compare)
+        std::cout << fmt::format("compare: {} instances {:.1f}/s against 1 instance {:.1f}/s (medians of {} runs): "
+                                 "ratio {:.2f}, worst p99 of {} instances {:.2f} ms\n",
+                                 compare, Median(many), Median(one), rounds, Median(many) / Median(one), compare,
+                                 worstP99);
+    if (!exact) {
+        std::cout << "  the instances' logs are in " << run << "\n";
         return 1;
     }
-    std::filesystem::remove_all(dataDir);
+    std::filesystem::remove_all(run);
     return 0;
 }
