@@ -120,6 +120,8 @@ std::string MakeLayout(pqxx::connection& db) {
         tx.exec_params(r.empty() ? "INSERT INTO layout(version) VALUES($1)" : "UPDATE layout SET version = $1",
                        kLayoutVersion);
     }
+    // Outside the numbered layout: SQLite has no sequences, and this one holds no data to bring along.
+    tx.exec("CREATE SEQUENCE IF NOT EXISTS board_changes");
     tx.commit();
     return "";
 }
@@ -173,6 +175,17 @@ bool PgStore::Read(const std::function<void(StoreTx&)>& work) {
     return Attempts<pqxx::nontransaction>(work);
 }
 
+// After the commit, so a reader that sees the new count reads the change too. Should it fail, the kept
+// reading still ends within seconds.
+void PgStore::CountBoardChange(Connection& c) {
+    try {
+        pqxx::nontransaction count(c.db);
+        count.exec("SELECT nextval('board_changes')");
+    } catch (const std::exception& e) {
+        log_("service store: a board change was not counted: " + FirstLine(e.what()));
+    }
+}
+
 template <class Tx>
 bool PgStore::Attempts(const std::function<void(StoreTx&)>& work) {
     for (int attempt = 1;; ++attempt) {
@@ -183,9 +196,10 @@ bool PgStore::Attempts(const std::function<void(StoreTx&)>& work) {
             c = Take(reads);
             Tx tx(c->db);
             Session session(*c, tx, !reads);
-            SqlStoreTx storeTx(session);
+            SqlStoreTx storeTx(session, &boards_);
             work(storeTx);
             tx.commit();
+            if (storeTx.changedBoards()) CountBoardChange(*c);
             Give(std::move(c));
             return true;
         } catch (const pqxx::deadlock_detected& e) {

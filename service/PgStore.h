@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "service/BoardCache.h"
 #include "service/Store.h"
 
 namespace service {
@@ -31,6 +32,7 @@ private:
 
     template <class Tx>
     bool Attempts(const std::function<void(StoreTx&)>& work);
+    void CountBoardChange(Connection& c);
     std::unique_ptr<Connection> Take(bool reader);
     void Give(std::unique_ptr<Connection> connection);
 
@@ -38,6 +40,7 @@ private:
     Log log_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_, idleReaders_;
+    BoardCache boards_;
 };
 
 }  // namespace service

@@ -38,9 +38,11 @@ void SqlStoreTx::BindAlipay(PlayerId id) {
     Exec("UPDATE players SET bind_alipay = 1 WHERE id = ?", id);
 }
 void SqlStoreTx::SetProfile(PlayerId id, const std::string& name, const std::string& pic) {
+    changedBoards_ = true;
     Exec("UPDATE players SET name = ?, pic = ? WHERE id = ?", name, pic, id);
 }
 void SqlStoreTx::DeletePlayer(PlayerId id) {
+    changedBoards_ = true;
     Exec("DELETE FROM players WHERE id = ?", id);
 }
 
@@ -48,6 +50,7 @@ std::int64_t SqlStoreTx::Balance(PlayerId id) {
     return Scalar("SELECT balance FROM players WHERE id = ?", id);
 }
 std::int64_t SqlStoreTx::Credit(PlayerId id, std::int64_t amount, const std::string& reason, std::int64_t atMs) {
+    if (reason == "withdraw") changedBoards_ = true;  // the withdrawal board sums these
     Exec("INSERT INTO ledger(player, amount, reason, at_ms) VALUES(?, ?, ?, ?)", id, amount, reason, atMs);
     return Scalar("UPDATE players SET balance = balance + ? WHERE id = ? RETURNING balance", amount, id);
 }
@@ -102,11 +105,14 @@ void SqlStoreTx::DropOffer(PlayerId id, const std::string& kind) {
 }
 
 void SqlStoreTx::RecordScore(PlayerId id, const std::string& week, int score, std::int64_t atMs) {
-    Exec(
-        "INSERT INTO scores(player, week, best, at_ms) VALUES(?, ?, ?, ?) "
-        "ON CONFLICT(player, week) DO UPDATE SET best = excluded.best, at_ms = excluded.at_ms "
-        "WHERE excluded.best > scores.best",
-        id, week, score, atMs);
+    // A row comes back only when the week's best rose; the all-time best rises only with it.
+    if (!Query("INSERT INTO scores(player, week, best, at_ms) VALUES(?, ?, ?, ?) "
+               "ON CONFLICT(player, week) DO UPDATE SET best = excluded.best, at_ms = excluded.at_ms "
+               "WHERE excluded.best > scores.best RETURNING best",
+               id, week, score, atMs)
+             ->Next())
+        return;
+    changedBoards_ = true;
     Exec("UPDATE players SET best = ?, best_ms = ? WHERE id = ? AND best < ?", score, atMs, id, score);
 }
 int SqlStoreTx::WeekBest(PlayerId id, const std::string& week) {
@@ -137,6 +143,12 @@ std::vector<BoardRow> SqlStoreTx::WithdrawBoard(int limit) {
     return Board(*Query(WITHDRAW_BOARD, limit));
 }
 RankBoards SqlStoreTx::Boards(const std::string& week, const std::string& lastWeek, int limit) {
+    std::int64_t changes = 0;
+    if (boards_) {
+        // Counted before reading: a change committed meanwhile counts after it, and the next reader reads again.
+        changes = Scalar("SELECT last_value + CASE WHEN is_called THEN 1 ELSE 0 END FROM board_changes");
+        if (auto kept = boards_->Find(changes, week, lastWeek, limit)) return *kept;
+    }
     auto r = Query("SELECT 0, * FROM (" WEEK_BOARD ") AS w UNION ALL SELECT 1, * FROM (" WEEK_BOARD
                    ") AS l UNION ALL SELECT 2, * FROM (" BEST_BOARD ") AS b UNION ALL SELECT 3, * FROM (" WITHDRAW_BOARD
                    ") AS d ORDER BY 1, 5 DESC, 6, 2",
@@ -144,6 +156,7 @@ RankBoards SqlStoreTx::Boards(const std::string& week, const std::string& lastWe
     RankBoards out;
     std::vector<BoardRow>* boards[] = {&out.week, &out.lastWeek, &out.best, &out.withdraw};
     while (r->Next()) boards[r->Int(0)]->push_back({r->Int(1), r->Text(2), r->Text(3), r->Int(4)});
+    if (boards_) boards_->Keep(changes, week, lastWeek, limit, out);
     return out;
 }
 #undef WEEK_BOARD

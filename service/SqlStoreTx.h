@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "service/BoardCache.h"
 #include "service/Sql.h"
 #include "service/Store.h"
 
@@ -13,7 +14,13 @@ namespace service {
 
 class SqlStoreTx final : public StoreTx {
 public:
-    explicit SqlStoreTx(SqlSession& session) : session_(session) {}
+    // With `boards`, the leaderboard's reading is kept there under the database's count of board changes
+    // (the sequence board_changes, which only a shared database has).
+    explicit SqlStoreTx(SqlSession& session, BoardCache* boards = nullptr) : session_(session), boards_(boards) {}
+
+    // Whether this transaction changed what a board shows: a week's or the all-time best, a withdrawal, a
+    // player's name or picture, a player gone.
+    bool changedBoards() const { return changedBoards_; }
 
     PlayerId PlayerOfDevice(const std::string& deviceId, std::int64_t nowMs) override;
 
@@ -87,6 +94,8 @@ private:
     static std::optional<Player> OnePlayer(SqlRows& rows);
 
     SqlSession& session_;
+    BoardCache* boards_;
+    bool changedBoards_ = false;
 };
 
 }  // namespace service
