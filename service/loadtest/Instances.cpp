@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -63,6 +64,12 @@ bool Instances::Start(int i) {
     // Other threads run on: between fork and exec the child only makes calls that take no lock.
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (spec_.coresEach > 0) {
+            cpu_set_t cores;
+            CPU_ZERO(&cores);
+            for (int c = i * spec_.coresEach; c < (i + 1) * spec_.coresEach; ++c) CPU_SET(c, &cores);
+            if (::sched_setaffinity(0, sizeof cores, &cores) != 0) ::_exit(126);
+        }
         const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);

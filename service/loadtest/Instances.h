@@ -13,6 +13,7 @@ struct InstanceSpec {
     std::string dataDir;   // shared: service.db (without a database) and the ticket key
     std::string database;  // a postgresql:// URL, or empty
     std::string economy;   // service.json
+    int coresEach = 0;     // when set, instance i runs on cores i·coresEach … (i+1)·coresEach − 1 only
 };
 
 class Instances {

@@ -159,9 +159,19 @@ int main(int argc, char** argv) {
     app.add_option("--clients", setup.clients, "client threads per instance, each waiting for its answer")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
+    app.add_option("--instance-cores", setup.spec.coresEach,
+                   "gives each instance cores of its own, as a machine of its own would: instance i runs on "
+                   "cores i·K … (i+1)·K − 1 (tools/loadtest puts the database and the players on the others)")
+        ->check(CLI::Range(1, 64));
     app.add_flag("--kill", setup.kill, "kill -9 a random instance at random moments and restart it");
     app.add_option("--seed", seed, "of the players' choices and the kills");
     CLI11_PARSE(app, argc, argv);
+    const int most = std::max(instances, compare);
+    if (setup.spec.coresEach * most >= static_cast<int>(std::thread::hardware_concurrency())) {
+        std::cerr << "loadtest: " << most << " instances of " << setup.spec.coresEach
+                  << " cores leave none for the database and the players on this machine\n";
+        return 2;
+    }
 
     // A folder of this run's own, removed when its ledgers check out and kept (with the instances' logs)
     // when not.
