@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/MappedFile.h"
+#include "engine/render/FontFile.h"
 
 namespace engine {
 
@@ -72,11 +72,10 @@ void Append(std::string& out, char32_t cp) {
 }
 }  // namespace utf8
 
-// The face of the font file, read through one mapping of it, with the size it was last set to.
+// The face of the font file with the size it was last set to.
 struct SharedFace {
     TTF_Font* font = nullptr;
     int size = 0;
-    std::shared_ptr<const MappedFile> file;  // the bytes the face reads, kept until it is closed
     ~SharedFace() {
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     }
@@ -126,13 +125,12 @@ std::shared_ptr<SharedFace> OpenFace(Registry& r, const std::string& path, int p
     r.face.reset();
     r.facePath = path;
     auto face = std::make_shared<SharedFace>();
-    face->file = MappedFile::Open(path);
-    if (!face->file) {
+    SDL_RWops* rw = OpenFontFile(path);
+    if (!rw) {
         TTF_SetError("%s", std::strerror(errno));
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(face->file->data(), static_cast<int>(face->file->size()));
-    face->font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+    face->font = TTF_OpenFontIndexRW(rw, 1, pixelSize, 0);
     if (!face->font) return nullptr;
     face->size = pixelSize;
     TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);

@@ -38,8 +38,7 @@ std::unordered_set<std::uint64_t>& LiveBackends() {
 }
 
 // An RGBA region of `p` as an ARGB surface with run-length encoding for blending blits.
-SDL_Surface* RleSurface(const PixelImage& p, const IntRect& r, std::vector<std::uint8_t>& scratch) {
-    scratch.resize(static_cast<std::size_t>(r.w) * r.h * 4);
+SDL_Surface* RleSurface(const PixelImage& p, const IntRect& r) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, kTextureFormat);
     if (!s) return nullptr;
     const std::uint8_t* first = &p.rgba[(static_cast<std::size_t>(r.y) * p.width + r.x) * 4];
@@ -320,7 +319,7 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
             img.rgba[i + 2] = static_cast<std::uint8_t>(img.rgba[i + 2] * tint.b / 255);
             img.rgba[i + 3] = static_cast<std::uint8_t>(img.rgba[i + 3] * tint.a / 255);
         }
-    SDL_Surface* s = RleSurface(img, {0, 0, w, h}, scratch_);
+    SDL_Surface* s = RleSurface(img, {0, 0, w, h});
     if (s) {
         up.variants.emplace(key, Uploaded::Variant{s, ++useClock});
         up.variantBytes += bytes;
@@ -340,7 +339,7 @@ SDL_Rect Snapped(const Rect& dst) {
 SDL_Surface* SdlRenderer::WholeSurface(const Texture& texture, Uploaded& up) {
     if (!up.surface || up.surfaceVersion != texture.version()) {
         if (up.surface) SDL_FreeSurface(up.surface);
-        up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()}, scratch_);
+        up.surface = RleSurface(texture.pixels(), {0, 0, texture.width(), texture.height()});
         up.surfaceVersion = texture.version();
     }
     return up.surface;

@@ -34,15 +34,24 @@ void DrawSliced(Renderer& r, const Sprite& s, const Rect& dst, Color tint) {
     // Snapped once here, so neighbouring slices neither gap nor overlap (a translucent seam).
     for (float& v : dx) v = std::round(v);
     for (float& v : dy) v = std::round(v);
-    const Color fill = s.flat ? Color{s.flat->r * tint.r, s.flat->g * tint.g, s.flat->b * tint.b, s.flat->a * tint.a}
-                              : Color::clear();
-    if (s.flat && dy[2] > dy[1]) r.FillRect({dx[0], dy[1], dx[3] - dx[0], dy[2] - dy[1]}, fill);  // the middle band
+    const bool corners = s.borderLeft || s.borderRight;  // else the rims are the corners
+    if (s.flat) {
+        const Color fill{s.flat->r * tint.r, s.flat->g * tint.g, s.flat->b * tint.b, s.flat->a * tint.a};
+        auto span = [&](float x0, float y0, float x1, float y1) {
+            if (x1 > x0 && y1 > y0) r.FillRect({x0, y0, x1 - x0, y1 - y0}, fill);
+        };
+        span(dx[0], dy[1], dx[3], dy[2]);  // the middle band
+        if (corners) {  // and between the corners above it and below it
+            span(dx[1], dy[0], dx[2], dy[1]);
+            span(dx[1], dy[2], dx[2], dy[3]);
+        }
+    }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             IntRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w <= 0 || src.h <= 0 || d.width <= 0 || d.height <= 0) continue;
-            if (!s.flat || j != 1) r.DrawTexture(*s.texture, &src, d, 0, tint);
+            if (!s.flat || (j != 1 && (i != 1 || !corners))) r.DrawTexture(*s.texture, &src, d, 0, tint);
         }
 }
 

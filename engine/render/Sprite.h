@@ -17,8 +17,9 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};       // normalised; (0,0) is the bottom-left corner
     // 9-slice borders in texture pixels (left, bottom, right, top); all zero: not sliceable.
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
-    // A sliceable sprite of one colour between its top and bottom borders (a flat panel): that band is
-    // drawn as a fill, so its texture need only hold the rims.
+    // A sliceable sprite of this one colour outside its corners (a flat panel): all but the corners is
+    // drawn as fills, so its texture need only hold them and a large one bakes no stretched copy. With no
+    // side borders its corners are its whole top and bottom rims.
     std::optional<Color> flat;
 
     // Size of the region in texture pixels.
@@ -40,7 +41,7 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 // Draws `sprite` stretched over `dst` (logical pixels) keeping its borders unscaled when it is sliceable
 // (borders shrink together when `dst` is smaller than they are). Nine plain copies at most; a flat
-// sprite's middle band is one fill. The slices meet on whole pixels.
+// sprite is its corners and up to three fills. The slices meet on whole pixels.
 void DrawSliced(Renderer& renderer, const Sprite& sprite, const Rect& dst, Color tint = Color::white());
 
 }  // namespace engine

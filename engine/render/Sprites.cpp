@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -210,13 +211,14 @@ Library& Lib() {
     return lib;
 }
 
-void Add(std::string name, PixelImage img, float ppu = 100.f, int border = 0) {
+void Add(std::string name, PixelImage img, float ppu = 100.f, int border = 0, std::optional<Color> flat = {}) {
     auto s = std::make_shared<Sprite>();
     s->name = name;
     s->rect = {0, 0, img.width, img.height};
     s->texture = Texture::Create(std::move(img));
     s->pixelsPerUnit = ppu;
     s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
+    s->flat = flat;
     Lib().byName[std::move(name)] = std::move(s);
 }
 
@@ -241,7 +243,9 @@ void Build() {
     }
     const int n = Sprites::kBlockPixels;
     Add("cell", Filled(n, n, 3, 10, Color::Hex(0x2A3A66)));
-    Add("board", Filled(64, 64, 0, 20, Color::Hex(0x1F2B4D)), 100.f, 24);
+    // One colour outside its corners: the board's back is filled, not a stretched copy of a screen's size.
+    const Color boardBack = Color::Hex(0x1F2B4D);
+    Add("board", Filled(64, 64, 0, 20, boardBack), 100.f, 24, boardBack);
     Add("shadow", ShadowImage());
     Add("hint", HintImage());
     Add("panel", Filled(64, 64, 0, 24, Color::white()), 100.f, 26);

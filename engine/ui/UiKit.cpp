@@ -84,17 +84,20 @@ SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha) {
 }
 
 namespace {
-// A panel of `width` as its top and bottom rims over a flat middle: a dialog's panels cost kilobytes, not
-// megabytes, and draw as two copies and a fill.
+// A panel as fills around its four corners: one small texture serves every panel of a radius and colour
+// whatever its size. One too narrow for its corners side by side keeps its own width and is drawn as
+// its top and bottom rims.
 SpritePtr FlatPanelSprite(int width, float radius, unsigned rgb, float alpha) {
-    static std::map<std::tuple<int, float, unsigned, float>, SpritePtr> cache;
-    auto key = std::make_tuple(width, radius, rgb, alpha);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const int rim = std::max(1, static_cast<int>(std::ceil(radius)));
+    const int corners = 2 * rim + 1, w = std::clamp(width, 1, corners);
+    static std::map<std::tuple<int, float, unsigned, float>, SpritePtr> cache;
+    auto key = std::make_tuple(w, radius, rgb, alpha);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto panel = std::make_shared<Sprite>(*Sprite::FromTexture(
-        fmt::format("panel_{}_r{}_{:06X}_{}", width, radius, rgb, alpha),
-        Texture::Create(RoundedRectImage(std::max(1, width), 2 * rim + 1, radius, Color::Hex(rgb, alpha)))));
+        fmt::format("panel_{}_r{}_{:06X}_{}", w, radius, rgb, alpha),
+        Texture::Create(RoundedRectImage(w, corners, radius, Color::Hex(rgb, alpha)))));
     panel->borderTop = panel->borderBottom = rim;
+    if (w == corners) panel->borderLeft = panel->borderRight = rim;
     panel->flat = Color::Hex(rgb, alpha);
     cache[key] = panel;
     return panel;

@@ -31,7 +31,7 @@ RectTransform* Fill(const std::string& name, Transform* parent);
 RectTransform* ReferenceColumn(const std::string& name, Transform* parent);
 // A rounded rectangle of that pixel size and colour, made once.
 SpritePtr PanelSprite(int w, int h, float radius, unsigned rgb, float alpha = 1);
-// The same panel over `rt`, its height following the rect's: drawn as two rims and a fill.
+// The same panel over `rt`, its size following the rect's: drawn as its four corners and fills.
 Image* PanelImage(RectTransform* rt, float radius, unsigned rgb, float alpha = 1);
 // A read-only bar over `rt`: a rounded back and a fill stretched from the left to the slider's value.
 Slider* ValueBar(RectTransform* rt, float radius, unsigned backRgb, unsigned fillRgb);
