@@ -88,9 +88,6 @@ CREATE TABLE sessions(
 CREATE TABLE secrets(
   name TEXT PRIMARY KEY,
   value TEXT NOT NULL);
-)sql",
-                                                R"sql(
-CREATE INDEX answers_age ON answers(player, at_ms);
 )sql"};
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {

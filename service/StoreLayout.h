@@ -7,7 +7,7 @@
 
 namespace service {
 
-inline constexpr int kLayoutVersion = 5;
+inline constexpr int kLayoutVersion = 4;
 
 // The steps from layout `from` to kLayoutVersion, as one script.
 std::string LayoutSteps(int from, Dialect dialect);
