@@ -23,7 +23,8 @@ void ShowPopup() { TamoFramework::PopupManager::Instance()->Show<game::HabitChoo
 // key or a button opens it: the worst one is the figure (target 4 ms); the frames over 4 ms and over
 // one 60 Hz frame are counted, and the first frame and the worst of the rest given. Before it the board
 // is left alone for two seconds, the idle frames in which the game readies the popups it is likely to
-// open, as it does in play: their count, the worst of them and the popups still waiting are given too.
+// open, as it does in play: their count, the worst of them and the popups still waiting are given too,
+// and the first frame against a plain frame of the same run.
 void BM_PopupFirstOpen(benchmark::State& state) {
     bench::StartGameScene("bp-popup-bench", 10);
     constexpr int kIdleFrames = 120;
@@ -32,6 +33,10 @@ void BM_PopupFirstOpen(benchmark::State& state) {
     state.counters["idle_frames"] = kIdleFrames;
     state.counters["worst_idle_ms"] = worstIdle / 1e3;
     state.counters["unprepared"] = static_cast<double>(TamoFramework::PopupManager::Instance()->waitingPreparation());
+    // The same scene's frame without the popup, once the preparation is done: the reference of this run,
+    // for a machine whose speed varies from run to run.
+    const double plain = bench::MedianFrameMicros(30);
+    state.counters["plain_frame_ms"] = plain / 1e3;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         ShowPopup();
@@ -50,6 +55,7 @@ void BM_PopupFirstOpen(benchmark::State& state) {
         state.counters["frames>4ms"] = over4;
         state.counters["frames>16.7ms"] = over16;
         state.counters["first_ms"] = first / 1e3;
+        state.counters["first_per_plain"] = first / plain;
         state.counters["worst_rest_ms"] = rest / 1e3;
     }
     bench::StopGameScene();
