@@ -59,7 +59,6 @@ std::pair<double, double> Report(loadtest::Tally& tally, double seconds) {
     return {perSecond, p99};
 }
 
-
 struct Setup {
     loadtest::InstanceSpec spec;
     std::string store;  // the SQLite file or the URL, for the ledger check
