@@ -153,8 +153,9 @@ private:
 std::unique_ptr<Renderer> MakeNullRenderer();
 std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height);
 // An offscreen target drawn once and read back (a picture of a popup): plain copies blend straight from
-// the texture's pixels, so they neither encode nor re-bind the blit-ready surfaces the frame uses.
-std::unique_ptr<Renderer> MakePictureRenderer(int width, int height);
+// the texture's pixels, so they neither encode nor re-bind the blit-ready surfaces the frame uses. It
+// starts transparent, drawn into `room` (cleared) when that holds the bytes: memory touched ahead of time.
+std::unique_ptr<Renderer> MakePictureRenderer(int width, int height, std::vector<std::uint8_t> room = {});
 // Draws nothing: every texture drawn through it is prepared on `target` instead (PrepareTexture).
 std::unique_ptr<Renderer> MakePreparingRenderer(Renderer& target);
 // Auto takes the software renderer when the GL one is a software rasteriser: it starts faster and uses

@@ -247,24 +247,32 @@ void BlendFillSurface(SDL_Surface* s, const SDL_Rect& r, Color32 c) {
 }
 
 // The source region stretched over `d` (nearest pixel, centres mapped) and blended onto an ARGB8888
-// surface by its alpha times `alpha`, within `bounds`; source pixels are RGBA bytes. Two channels per
-// multiply, as in the fill above.
+// surface by its alpha times `alpha`, within `bounds`; source pixels are RGBA bytes. Each source row is
+// first picked into a run of its own, so that the blend reads and writes in order and vectorises; two
+// channels per multiply, as in the fill above. A clear pixel blends to the same bytes: no branch needed.
 void BlendNearestSurface(SDL_Surface* s, const SDL_Rect& bounds, const PixelImage& img, const IntRect& src,
                          const SDL_Rect& d, std::uint8_t alpha) {
     SDL_Rect r;
     if (!SDL_IntersectRect(&d, &bounds, &r)) return;
-    std::vector<int> columns(static_cast<std::size_t>(r.w));
-    for (int x = 0; x < r.w; ++x)
+    const int w = r.w;
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    std::vector<Uint32> picked(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x)
         columns[static_cast<std::size_t>(x)] = src.x + std::min(src.w - 1, ((r.x + x - d.x) * 2 + 1) * src.w / (2 * d.w));
     const Uint32 ta = alpha + (alpha >> 7);  // 0..256
+    int pickedRow = -1;
     for (int y = r.y; y < r.y + r.h; ++y) {
         const int sy = src.y + std::min(src.h - 1, ((y - d.y) * 2 + 1) * src.h / (2 * d.h));
-        const auto* from = reinterpret_cast<const Uint32*>(img.rgba.data()) + static_cast<std::size_t>(sy) * img.width;
+        if (sy != pickedRow) {
+            const auto* from = reinterpret_cast<const Uint32*>(img.rgba.data()) + static_cast<std::size_t>(sy) * img.width;
+            for (int x = 0; x < w; ++x) picked[static_cast<std::size_t>(x)] = from[columns[static_cast<std::size_t>(x)]];
+            pickedRow = sy;
+        }
+        const Uint32* in = picked.data();
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + r.x;
-        for (int x = 0; x < r.w; ++x) {
-            const Uint32 p = from[columns[static_cast<std::size_t>(x)]];  // bytes r, g, b, a: a << 24 | b << 16 | g << 8 | r
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = in[x];  // bytes r, g, b, a: a << 24 | b << 16 | g << 8 | r
             Uint32 a = ((p >> 24) * ta) >> 8;
-            if (a == 0) continue;
             a += a >> 7;  // 0..256
             const Uint32 keep = 256 - a, q = row[x];
             const Uint32 rb = (p & 0xFF) << 16 | ((p >> 16) & 0xFF), ag = 0x00FF0000 | ((p >> 8) & 0xFF);
@@ -571,9 +579,10 @@ void SdlRenderer::RestorePixels(const std::vector<std::uint8_t>& kept) {
 }
 
 namespace {
-std::unique_ptr<Renderer> MakeSurfaceRenderer(int width, int height, bool drawnOnce) {
+std::unique_ptr<Renderer> MakeSurfaceRenderer(int width, int height, bool drawnOnce,
+                                              std::vector<std::uint8_t> pixels = {}) {
     // A picture draws into the bytes its texture will keep: no second buffer, no copy.
-    std::vector<std::uint8_t> pixels(drawnOnce ? static_cast<std::size_t>(width) * height * 4 : 0);
+    pixels.assign(drawnOnce ? static_cast<std::size_t>(width) * height * 4 : 0, 0);
     SDL_Surface* s = drawnOnce ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
                                                                     kTextureFormat)
                                : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
@@ -588,7 +597,9 @@ std::unique_ptr<Renderer> MakeSurfaceRenderer(int width, int height, bool drawnO
 }  // namespace
 
 std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) { return MakeSurfaceRenderer(width, height, false); }
-std::unique_ptr<Renderer> MakePictureRenderer(int width, int height) { return MakeSurfaceRenderer(width, height, true); }
+std::unique_ptr<Renderer> MakePictureRenderer(int width, int height, std::vector<std::uint8_t> room) {
+    return MakeSurfaceRenderer(width, height, true, std::move(room));
+}
 
 namespace {
 using GlGetString = const unsigned char* (*)(unsigned);

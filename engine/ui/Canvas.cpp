@@ -76,6 +76,10 @@ struct Walk {
         }
         auto* rt = dynamic_cast<RectTransform*>(go->transform());
         if (rt) rt->EnsureLayout();
+        if (preparing && rt && !MadeSnapshotRoom(*go, *rt)) {
+            unfinished = true;
+            return;
+        }
         bool masked = false;
         for (auto& c : go->components()) {
             Component* comp = c.get();
@@ -128,21 +132,32 @@ struct Walk {
             return false;
         }
         const Rect local = rt.rect();
-        if (!snap->picture) snap->picture = Picture(go, local, Affine{m.a / k, m.b / k, m.c / k, m.d / k, m.tx, m.ty, m.tz});
+        if (!snap->picture)
+            snap->picture = Picture(go, local, Affine{m.a / k, m.b / k, m.c / k, m.d / k, m.tx, m.ty, m.tz},
+                                    ScaledSnapshot::TakeRoom());
         if (!snap->picture) return false;
         renderer->DrawTexture(*snap->picture, nullptr, Bounds(m, local), 0, Color(1, 1, 1, alpha));
         return true;
     }
 
+    // While a popup is readied (at rest): the room its snapshot's first picture will draw into, made
+    // until the slice's end; false while it is not all there.
+    bool MadeSnapshotRoom(GameObject& go, RectTransform& rt) const {
+        auto* snap = go.GetComponent<ScaledSnapshot>();
+        if (!snap || !snap->enabled()) return true;
+        const Rect at = Bounds(toScreen * go.transform()->worldMatrix(), rt.rect());
+        return ScaledSnapshot::MakeRoom(static_cast<std::size_t>(std::ceil(at.width) * std::ceil(at.height)) * 4, until);
+    }
+
     // The subtree drawn at rest size (`atRest`: the object's local space to screen without the scaling)
     // into a texture of its rect's pixels.
-    std::shared_ptr<Texture> Picture(GameObject& go, const Rect& local, Affine atRest) const {
+    std::shared_ptr<Texture> Picture(GameObject& go, const Rect& local, Affine atRest,
+                                     std::vector<std::uint8_t> room) const {
         const Rect at = Bounds(atRest, local);
         const int w = static_cast<int>(std::ceil(at.width)), h = static_cast<int>(std::ceil(at.height));
-        auto target = w > 0 && h > 0 ? MakePictureRenderer(w, h) : nullptr;
+        auto target = w > 0 && h > 0 ? MakePictureRenderer(w, h, std::move(room)) : nullptr;
         if (!target) return nullptr;
         atRest.tx -= at.x, atRest.ty -= at.y;
-        target->Clear(Color::clear());
         Walk inner;
         inner.canvas = canvas;
         inner.toScreen = atRest * go.transform()->worldMatrix().Inverse();

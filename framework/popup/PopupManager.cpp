@@ -8,9 +8,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaledSnapshot.h"
 #include "framework/adaptation/AdaptationCamera2D.h"
 
 namespace TamoFramework {
+
+namespace {
+constexpr auto kSliceBudget = std::chrono::microseconds(500);
+}  // namespace
 
 void PopupManager::OnAwake() {
     auto* camGo = engine::GameObject::Create("Camera", transform());
@@ -54,14 +59,15 @@ void PopupManager::LateUpdate() {
     // A slice is small beside a frame's budget, but none is taken when a hitch would be felt or seen.
     engine::Renderer& renderer = engine::RenderSystem::renderer();
     if (IsShowing() || engine::Input::GetMouseButton(0) || !renderer.drawsPixels()) return;
-    if (!_toPrepare.empty())
+    if (!_toPrepare.empty()) {
         PrepareSlice();
-    else
-        renderer.PrepareBackdrop();  // what every dialog's dim will keep
+    } else if (renderer.PrepareBackdrop()) {  // what every dialog's dim will keep
+        // The room of the next opening's picture, again after the last opening took it.
+        engine::ui::ScaledSnapshot::MakeRoom(0, std::chrono::steady_clock::now() + kSliceBudget);
+    }
 }
 
 void PopupManager::PrepareSlice() {
-    constexpr auto kSliceBudget = std::chrono::microseconds(500);
     const auto until = std::chrono::steady_clock::now() + kSliceBudget;
     const std::string key = _toPrepare.front();
     auto next = [this] {

@@ -5,7 +5,7 @@
 // A scene names the popups it is likely to open with PrepareWhenIdle: a slice per idle frame (none shown,
 // no finger down, frames being drawn) builds each one under a hidden holder, lays out its texts and readies
 // its textures for the frame, so that its first Show only moves it onto the canvas and wakes it; then the
-// room the dims' kept backdrop takes is made.
+// room the dims' kept backdrop takes is made, and the room an opening popup's picture is drawn into.
 #include <cstddef>
 #include <deque>
 #include <map>

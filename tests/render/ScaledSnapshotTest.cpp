@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
@@ -74,6 +76,25 @@ TEST_F(ScaledSnapshotRender, ScaledDialogsDrawOnePictureAndRestingOnesDrawAsUsua
         const PixelImage restingUsual = Frame(false, 1.f);
         EXPECT_EQ(Frame(true, 1.f).rgba, restingUsual.rgba);
         EXPECT_EQ(snap_->picture, nullptr);
+    }
+}
+
+// A picture draws in place into the room it is given, cleared whatever it held; one too small for it is
+// grown, and no room is as good as an empty one.
+TEST(PictureRenderer, StartsTransparentInTheRoomItIsGiven) {
+    for (std::size_t roomBytes : {std::size_t{40 * 30 * 4}, std::size_t{8}, std::size_t{0}}) {
+        SCOPED_TRACE(roomBytes);
+        std::vector<std::uint8_t> room(roomBytes, 0xAB);
+        const std::uint8_t* at = room.data();
+        auto picture = MakePictureRenderer(40, 30, std::move(room));
+        ASSERT_NE(picture, nullptr);
+        PixelImage pixels;
+        ASSERT_TRUE(picture->TakePixels(pixels));
+        ASSERT_EQ(pixels.rgba.size(), 40u * 30 * 4);
+        EXPECT_EQ(std::count(pixels.rgba.begin(), pixels.rgba.end(), 0), 40 * 30 * 4);
+        if (roomBytes >= pixels.rgba.size()) {
+            EXPECT_EQ(pixels.rgba.data(), at);
+        }
     }
 }
 

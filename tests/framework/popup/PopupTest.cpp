@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/core/Loop.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderSystem.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaledSnapshot.h"
 #include "framework/popup/GameTips.h"
 #include "framework/popup/PopupManager.h"
 
@@ -131,6 +134,8 @@ protected:
     void OnEnableProc() override { ++shown; }
 };
 
+class PicturedPanel : public PopupBase {};
+
 class PreparedPopups : public Popups {
 protected:
     void SetUp() override {
@@ -186,6 +191,35 @@ TEST_F(PreparedPopups, PreparationWaitsWhileAPopupIsUpAndWhenNothingIsDrawn) {
     EXPECT_EQ(LabelledPanel::shown, 1);
     Frames(1);
     EXPECT_EQ(popups()->waitingPreparation(), 1u);  // still named: dropped at the next idle drawn frame
+}
+
+// The picture a popup opens with is drawn into memory made while it was readied, and idle frames make
+// that room again once the popup is gone, for the next opening.
+TEST_F(PreparedPopups, AnOpeningsPictureTakesTheRoomMadeAheadAndIdleFramesMakeItAgain) {
+    ResManager::Instance()->RegisterUiTemplate("PicturedPanel", [](engine::GameObject& root) {
+        root.AddComponent<engine::Animator>();
+        auto* panel = engine::ui::kit::Centered("Panel", root.transform(), 0, 0, 400, 200);
+        engine::ui::kit::PanelImage(panel, 20, 0x2A3A66);
+        panel->gameObject()->AddComponent<engine::ui::ScaledSnapshot>();
+        root.AddComponent<PicturedPanel>();
+    });
+    const auto past = std::chrono::steady_clock::now();
+    auto roomIsMade = [&] { return engine::ui::ScaledSnapshot::MakeRoom(0, past); };
+    (void)engine::ui::ScaledSnapshot::TakeRoom();  // whatever an earlier test left
+    popups()->PrepareWhenIdle<PicturedPanel>();
+    for (int i = 0; i < 20 && popups()->waitingPreparation() > 0; ++i) Frames(1);
+    ASSERT_EQ(popups()->waitingPreparation(), 0u);
+    EXPECT_TRUE(roomIsMade());
+
+    auto* shown = popups()->Show<PicturedPanel>();
+    ASSERT_NE(shown, nullptr);
+    Frames(1);
+    EXPECT_FALSE(roomIsMade());  // the opening's picture took it
+    shown->Close();
+    Frames(60);
+    EXPECT_FALSE(popups()->IsShowing());
+    for (int i = 0; i < 20 && !roomIsMade(); ++i) Frames(1);
+    EXPECT_TRUE(roomIsMade());
 }
 
 TEST(GameTips, WithoutAHostAToastShowsNothing) {
