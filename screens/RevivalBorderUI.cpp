@@ -6,6 +6,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScaledSnapshot.h"
 #include "engine/ui/UiKit.h"
 #include "framework/popup/PopupDim.h"
 #include "framework/res/ResManager.h"
@@ -92,6 +93,8 @@ void RegisterRevivalBorderUI() {
         root.AddComponent<engine::Animator>();
         TamoFramework::AddPopupDim(root.transform(), 0.7f);
         RectTransform* panel = Centered("Panel", root.transform(), 0, 40, 600, 720);
+        // One copy a frame while it scales in and out; the ring drains on from the picture's look once open.
+        panel->gameObject()->AddComponent<ScaledSnapshot>();
         PanelImage(panel, 32, 0x1F2B4D);
         Label(Box("Title", panel, 0, 40, 600, 70), Term("RevivalTitle"), 52, engine::Color::Hex(0xFFD54F));
         Label(Box("tips", panel, 40, 120, 520, 80), Term("RevivalHint"), 26,

@@ -1,5 +1,7 @@
 #include "screens/SettingBorderUI.h"
 
+#include <string>
+
 #include "engine/core/Application.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
@@ -32,6 +34,10 @@ bool Flip(const engine::Ref<engine::GameObject>& on) {
     return on->activeSelf();
 }
 
+// As the popup shows them; set when it is built too, so that they are laid out while it is readied.
+std::string IdText() { return "ID: " + PlatformDataHelper::GetPid(); }
+std::string VersionText() { return std::string(Term("Version")) + engine::Application::kVersion; }
+
 void ShowSwitch(const engine::Ref<engine::GameObject>& on, const engine::Ref<engine::ui::Text>& text, bool isOn) {
     if (on) on->SetActive(isOn);
     if (text) text->SetText(Term(SwitchTerm(isOn)));
@@ -41,8 +47,8 @@ void ShowSwitch(const engine::Ref<engine::GameObject>& on, const engine::Ref<eng
 void SettingBorderUI::OnEnableProc() {
     ShowSwitch(musicOn, txtMusic, AudioManager::Instance()->IsMusicOn());
     ShowSwitch(voiceOn, txtVoice, AudioManager::Instance()->IsSoundOn());
-    if (txtId) txtId->SetText("ID: " + PlatformDataHelper::GetPid());
-    if (txtVersion) txtVersion->SetText(std::string(Term("Version")) + engine::Application::kVersion);
+    if (txtId) txtId->SetText(IdText());
+    if (txtVersion) txtVersion->SetText(VersionText());
     closeListener = nullptr;
 }
 
@@ -134,8 +140,8 @@ void RegisterSettingBorderUI() {
         layout.ButtonAt({"btnGM", "TestPage", [&p] { p.OnGMClick(); }}, 50, 680, 240, 64, kRow, 26);
         layout.ButtonAt({"btnTestAddItem", "TestAddItem", [&p] { p.TestAddItem(); }}, 310, 680, 240, 64, kRow, 26);
         const engine::Color grey = engine::Color::Hex(0xAAB4CF);
-        p.txtId = Label(Box("txtId", layout.panel, 0, 770, 600, 40), "", 24, grey);
-        p.txtVersion = Label(Box("txtVersion", layout.panel, 0, 810, 600, 40), "", 24, grey);
+        p.txtId = Label(Box("txtId", layout.panel, 0, 770, 600, 40), IdText(), 24, grey);
+        p.txtVersion = Label(Box("txtVersion", layout.panel, 0, 810, 600, 40), VersionText(), 24, grey);
         layout.ButtonAt({"btnClose", "CloseMark", [&p] { p.OnCloseClick(); }}, 530, 16, 56, 56, kRow, 36);
     });
 }

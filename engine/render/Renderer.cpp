@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -37,6 +38,11 @@ void Texture::Resize(int w, int h) {
     // A new size needs a new backend texture, not an update of the old one.
     if (upload_.handle && upload_.release) upload_.release(upload_.handle, upload_.backend);
     upload_ = {};
+}
+
+PixelImage Texture::TakePixels() {
+    ++version_;
+    return std::exchange(pixels_, {});
 }
 
 void Renderer::PushClip(const Rect& r) {

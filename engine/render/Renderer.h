@@ -61,6 +61,8 @@ public:
     void UpdateRegion(IntRect region, const std::uint8_t* rgba);
     // Resizes (an atlas that grew); the old pixels stay in the top-left corner.
     void Resize(int width, int height);
+    // Hands the pixels over, leaving the texture empty: the memory of one about to be dropped, reused.
+    PixelImage TakePixels();
     std::uint64_t version() const { return version_; }
 
     // Backend side: the uploaded copy, tagged with the backend instance and the version it holds.

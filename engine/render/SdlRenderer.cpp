@@ -361,11 +361,18 @@ bool SdlRenderer::WholePlainCopy(const Texture& texture, const IntRect& src, con
 void SdlRenderer::PrepareTexture(const Texture& texture, const IntRect* src, const Rect& dst, Color tint) {
     Uploaded* up = Upload(texture, !surface_);  // a window draws from the renderer's copy
     if (!up || !surface_) return;
+    const IntRect region = src ? *src : IntRect{0, 0, texture.width(), texture.height()};
+    const SDL_Rect d = Snapped(dst);
+    const Color32 c = Color32::From(tint);
+    SDL_Surface* from = nullptr;
+    if (WholePlainCopy(texture, region, d, c)) {
+        from = WholeSurface(texture, *up);
+    } else if (texture.scaleMode() == ScaleMode::Linear && texture.blendMode() == BlendMode::Alpha &&
+               d.w == region.w && d.h == region.h && c == Color32{} && d.w <= kMaxVariantSide &&
+               d.h <= kMaxVariantSide) {
+        from = Variant(texture, *up, region, d.w, d.h, c);  // a region at its own size: a panel's corner
+    }
     // The encoding SDL makes at a surface's first blit onto the frame, made now by a blit of no pixels.
-    if (!WholePlainCopy(texture, src ? *src : IntRect{0, 0, texture.width(), texture.height()}, Snapped(dst),
-                        Color32::From(tint)))
-        return;
-    SDL_Surface* from = WholeSurface(texture, *up);
     SDL_Rect none{0, 0, 0, 0}, at{0, 0, 0, 0};
     if (from) SDL_LowerBlit(from, &none, surface_, &at);
 }

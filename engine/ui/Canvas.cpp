@@ -128,7 +128,7 @@ struct Walk {
         const Affine rest = toScreen * canvas->transform()->worldMatrix();
         const float k = rest.a != 0 ? m.a / rest.a : 1;
         if (std::fabs(k - 1) < 1e-3f || k <= 0) {
-            snap->picture.reset();
+            snap->LetGo();
             return false;
         }
         const Rect local = rt.rect();

@@ -27,4 +27,12 @@ bool ScaledSnapshot::MakeRoom(std::size_t bytes, std::chrono::steady_clock::time
 
 std::vector<std::uint8_t> ScaledSnapshot::TakeRoom() { return std::exchange(TheRoom().bytes, {}); }
 
+void ScaledSnapshot::LetGo() {
+    if (!picture) return;
+    // Unless something else still holds it; the larger memory stays.
+    if (Room& room = TheRoom(); picture.use_count() == 1 && picture->pixels().rgba.size() > room.bytes.size())
+        room.bytes = picture->TakePixels().rgba;
+    picture.reset();
+}
+
 }  // namespace engine::ui

@@ -101,10 +101,12 @@ void Text::Draw(const DrawContext& ctx) {
     float scale = std::sqrt(m.a * m.a + m.b * m.b);
     if (scale <= 0) return;
     Vec2 size = rt->size();
-    // While the scale moves the texture is stretched; it is rasterised again once the scale rests.
-    const bool scaleMoving = std::fabs(scale - lastScale_) > 1e-3f;
+    // While the scale moves the texture is stretched; it is rasterised again once the scale rests, that
+    // is, stays for two draws running (an opening that overshoots turns back within one).
+    stillDraws_ = std::fabs(scale - lastScale_) > 1e-3f ? 0 : stillDraws_ + 1;
     lastScale_ = scale;
-    if (dirty_ || (!scaleMoving && std::fabs(scale - builtScale_) > 1e-3f) || !(size == builtSize_) ||
+    const bool scaleResting = stillDraws_ >= 2;
+    if (dirty_ || (scaleResting && std::fabs(scale - builtScale_) > 1e-3f) || !(size == builtSize_) ||
         !(color_.WithAlpha(1) == builtColor_))
         Relayout(scale, size);
     if (!texture_) return;

@@ -54,6 +54,7 @@ private:
     Vec2 builtSize_;
     Color builtColor_;
     float lastScale_ = 0;  // at the previous draw: a scale that moves (an animation) scales the texture
+    int stillDraws_ = 0;   // draws in a row at the previous one's scale: one alone is the turn of an overshoot
     std::shared_ptr<Texture> texture_;
     Rect texBox_;  // the texture's placement from the rect's top-left corner, canvas units, y down
 };

@@ -90,25 +90,31 @@ TEST_F(PanelRender, TheBoardsBackIsTheRoundedRectangleOfItsSize) {
     EXPECT_EQ(Differing(sliced, picture, 0), 0);
 }
 
-// Readying a texture for the frame draws nothing, and its copy afterwards is the one it would have been.
+// Readying a texture for the frame draws nothing, and its copy afterwards is the one it would have been:
+// the whole texture, and a region of it at its own size (a panel's corner).
 TEST_F(PanelRender, APreparedTextureDrawsNothingAndCopiesAsAnyOther) {
     auto texture = Texture::Create(RoundedRectImage(200, 120, 24, Color::Hex(0xFFD54F, 0.8f)));
-    auto copy = Texture::Create(texture->pixels());
     Renderer& r = RenderSystem::renderer();
-    const Rect at{100, 100, 200, 120};
-    auto draw = [&](const Texture& t, bool prepared) {
-        r.Clear(Color::Hex(0x16213E));
-        PixelImage before, after;
-        EXPECT_TRUE(r.ReadPixels(before));
-        if (prepared) r.PrepareTexture(t, nullptr, at, Color::white());
-        EXPECT_TRUE(r.ReadPixels(after));
-        EXPECT_EQ(Differing(before, after, 0), 0);
-        r.DrawTexture(t, nullptr, at, 0, Color::white(), FlipNone);
-        EXPECT_TRUE(r.ReadPixels(after));
-        r.Present();
-        return after;
-    };
-    EXPECT_EQ(Differing(draw(*texture, true), draw(*copy, false), 0), 0);
+    const IntRect corner{0, 0, 24, 24};
+    for (const IntRect* src : {static_cast<const IntRect*>(nullptr), &corner}) {
+        SCOPED_TRACE(src ? "region" : "whole");
+        auto copy = Texture::Create(texture->pixels());
+        const Rect at{100, 100, src ? 24.f : 200.f, src ? 24.f : 120.f};
+        auto draw = [&](const Texture& t, bool prepared) {
+            r.Clear(Color::Hex(0x16213E));
+            PixelImage before, after;
+            EXPECT_TRUE(r.ReadPixels(before));
+            if (prepared) r.PrepareTexture(t, src, at, Color::white());
+            EXPECT_TRUE(r.ReadPixels(after));
+            EXPECT_EQ(Differing(before, after, 0), 0);
+            r.DrawTexture(t, src, at, 0, Color::white(), FlipNone);
+            EXPECT_TRUE(r.ReadPixels(after));
+            EXPECT_GT(Differing(before, after, 0), 0);
+            r.Present();
+            return after;
+        };
+        EXPECT_EQ(Differing(draw(*texture, true), draw(*copy, false), 0), 0);
+    }
 }
 
 }  // namespace

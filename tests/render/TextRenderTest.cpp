@@ -175,7 +175,8 @@ TEST_F(TextRender, LaidOutOnceUntilTextOrLookChangesNotOnAFade) {
 }
 
 // A scale animation (a popup opening) stretches the texture it has; the label is rasterised again
-// once, at the scale it comes to rest at, and the stretched frames cover the scaled box.
+// once, at the scale it comes to rest at, and the stretched frames cover the scaled box. The turn of an
+// overshoot, one frame at the scale before it, is no rest.
 TEST_F(TextRender, AScaleThatMovesStretchesTheTextureAndARestingOneRasterises) {
     Text* t = Label("缩放", 100, 100, 300, 80);
     Frame();
@@ -183,11 +184,11 @@ TEST_F(TextRender, AScaleThatMovesStretchesTheTextureAndARestingOneRasterises) {
     ASSERT_GT(inkAtOne, 20);
     const int before = t->layoutCount();
     float inkAtLast = 0;
-    for (float k : {0.3f, 0.5f, 0.7f, 0.9f, 1.1f}) {
+    for (float k : {0.3f, 0.5f, 0.7f, 0.9f, 1.02f, 1.0205f, 1.01f, 1.0f, 1.0f, 1.0f, 1.1f}) {
         t->transform()->SetLocalScale({k, k, 1});
         inkAtLast = Ink(Frame(), [](Color32 c) { return c.r > 128; }).width;
     }
-    EXPECT_EQ(t->layoutCount(), before) << "no rasterisation while the scale moves";
+    EXPECT_EQ(t->layoutCount(), before) << "no rasterisation while the scale moves, nor back at its own";
     EXPECT_NEAR(inkAtLast, inkAtOne * 1.1f, inkAtOne * 0.1f) << "the stretched texture follows the scale";
     t->transform()->SetLocalScale({0.5f, 0.5f, 1});
     Frame();

@@ -134,7 +134,10 @@ protected:
     void OnEnableProc() override { ++shown; }
 };
 
-class PicturedPanel : public PopupBase {};
+class PicturedPanel : public PopupBase {
+public:
+    engine::Ref<engine::ui::ScaledSnapshot> snapshot;
+};
 
 class PreparedPopups : public Popups {
 protected:
@@ -193,15 +196,15 @@ TEST_F(PreparedPopups, PreparationWaitsWhileAPopupIsUpAndWhenNothingIsDrawn) {
     EXPECT_EQ(popups()->waitingPreparation(), 1u);  // still named: dropped at the next idle drawn frame
 }
 
-// The picture a popup opens with is drawn into memory made while it was readied, and idle frames make
-// that room again once the popup is gone, for the next opening.
-TEST_F(PreparedPopups, AnOpeningsPictureTakesTheRoomMadeAheadAndIdleFramesMakeItAgain) {
+// The picture a popup opens with is drawn into memory made while it was readied; the picture's memory is
+// the room again once the opening is over and when the closing hides the popup, and idle frames make the
+// room again when it is gone.
+TEST_F(PreparedPopups, AnOpeningsPictureTakesTheRoomMadeAheadAndGivesItBack) {
     ResManager::Instance()->RegisterUiTemplate("PicturedPanel", [](engine::GameObject& root) {
         root.AddComponent<engine::Animator>();
         auto* panel = engine::ui::kit::Centered("Panel", root.transform(), 0, 0, 400, 200);
         engine::ui::kit::PanelImage(panel, 20, 0x2A3A66);
-        panel->gameObject()->AddComponent<engine::ui::ScaledSnapshot>();
-        root.AddComponent<PicturedPanel>();
+        root.AddComponent<PicturedPanel>()->snapshot = panel->gameObject()->AddComponent<engine::ui::ScaledSnapshot>();
     });
     const auto past = std::chrono::steady_clock::now();
     auto roomIsMade = [&] { return engine::ui::ScaledSnapshot::MakeRoom(0, past); };
@@ -214,10 +217,21 @@ TEST_F(PreparedPopups, AnOpeningsPictureTakesTheRoomMadeAheadAndIdleFramesMakeIt
     auto* shown = popups()->Show<PicturedPanel>();
     ASSERT_NE(shown, nullptr);
     Frames(1);
+    ASSERT_NE(shown->snapshot->picture, nullptr);
     EXPECT_FALSE(roomIsMade());  // the opening's picture took it
+    Frames(30);
+    EXPECT_EQ(shown->snapshot->picture, nullptr);
+    EXPECT_TRUE(roomIsMade());  // given back at rest: nothing is prepared while a popup is up
+
     shown->Close();
-    Frames(60);
+    Frames(1);
+    EXPECT_NE(shown->snapshot->picture, nullptr);
+    Frames(30);
     EXPECT_FALSE(popups()->IsShowing());
+    EXPECT_EQ(shown->snapshot->picture, nullptr);  // hidden while scaled: let go all the same
+    EXPECT_TRUE(roomIsMade());
+
+    (void)engine::ui::ScaledSnapshot::TakeRoom();
     for (int i = 0; i < 20 && !roomIsMade(); ++i) Frames(1);
     EXPECT_TRUE(roomIsMade());
 }
