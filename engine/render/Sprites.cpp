@@ -59,8 +59,8 @@ struct Canvas {
         p[3] = static_cast<std::uint8_t>(std::lround(255.f * oa));
     }
     // Fills a rounded rect; `shade(yNorm)` gives the colour for a row (0 top, 1 bottom).
-    // Pixels whose centres lie half a pixel inside the straight edges are fully covered: only the rim
-    // and the corners are worked out.
+    // Only the pixels within a pixel of the outline are worked out: in each row, those inside its
+    // fully covered span are filled, and those beyond its covered span left alone.
     template <class Shade>
     void RoundedRect(float x0, float y0, float x1, float y1, float r, Shade shade) {
         const float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2, cx = x0 + hx, cy = y0 + hy;
@@ -69,15 +69,26 @@ struct Canvas {
             float py = y + 0.5f;
             if (py < y0 - 1 || py > y1 + 1) continue;
             Color c = shade((py - y0) / std::max(1.f, y1 - y0));
-            const float dy = std::fabs(py - cy);
-            const float inner = rr < 0.5f ? -1 : dy <= hy - rr ? hx - 0.5f : dy <= hy - 0.5f ? hx - rr : -1;
-            // Whole pixels x in [from, to) have |x + 0.5 - cx| <= inner.
+            // The row's half-widths where the distance to the outline is -0.5 (fully covered within)
+            // and +0.5 (uncovered beyond), each given a pixel's margin against rounding.
+            const float qy = std::fabs(py - cy) - (hy - rr);
+            auto halfWidth = [&](float d) {
+                if (qy <= 0) return hx + d;
+                const float reach = rr + d;
+                return qy < reach ? hx - rr + std::sqrt(reach * reach - qy * qy) : -1.f;
+            };
+            const float inner = rr < 1 ? -1 : halfWidth(-0.5f) - 1, outer = rr < 1 ? hx + 1e6f : halfWidth(0.5f) + 1;
+            if (outer < 0) continue;
+            // Whole pixels x in [from, to) have |x + 0.5 - cx| <= inner; those outside [first, last) are
+            // farther than `outer`.
             const int from = inner < 0 ? 0 : std::max(0, static_cast<int>(std::ceil(cx - inner - 0.5f)));
             const int to = inner < 0 ? 0 : std::min(img.width, static_cast<int>(std::floor(cx + inner - 0.5f)) + 1);
-            for (int x = 0; x < img.width; ++x) {
+            const int first = std::max(0, static_cast<int>(std::floor(cx - outer - 0.5f)));
+            const int last = std::min(img.width, static_cast<int>(std::ceil(cx + outer - 0.5f)) + 1);
+            for (int x = first; x < last; ++x) {
                 if (x == from && from < to) {
                     for (; x < to; ++x) Blend(x, y, c, 1.f);
-                    if (x >= img.width) break;
+                    if (x >= last) break;
                 }
                 const float cov = RoundedCoverage(x + 0.5f, py, x0, y0, x1, y1, r);
                 if (cov > 0) Blend(x, y, c, cov);

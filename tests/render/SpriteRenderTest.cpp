@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,6 +59,37 @@ protected:
 
     Camera* camera = nullptr;
 };
+
+// A rounded rectangle's pixels are its fill at the alpha of the pixel centre's coverage: one pixel of
+// ramp across the signed distance to the outline, worked out here for every pixel of a table of shapes
+// (circles, pills, square corners, thin bars).
+TEST(RoundedRectImage, EveryPixelIsTheFillAtItsCentresCoverage) {
+    struct Shape {
+        int w, h;
+        float radius;
+    };
+    const Color fill = Color::Hex(0x3B82F6, 0.8f);
+    for (const Shape& s : {Shape{260, 260, 130}, Shape{210, 211, 105}, Shape{380, 100, 50}, Shape{57, 57, 28},
+                           Shape{200, 120, 24}, Shape{65, 20, 4}, Shape{40, 30, 0.3f}, Shape{33, 3, 8},
+                           Shape{1, 1, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " r" << s.radius);
+        const PixelImage img = RoundedRectImage(s.w, s.h, s.radius, fill);
+        ASSERT_EQ(img.width, s.w);
+        ASSERT_EQ(img.height, s.h);
+        const float hx = s.w / 2.f, hy = s.h / 2.f, r = std::min({s.radius, hx, hy});
+        int wrong = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const float qx = std::fabs(x + 0.5f - hx) - (hx - r), qy = std::fabs(y + 0.5f - hy) - (hy - r);
+                const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+                const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+                const float coverage = Mathf::Clamp01(0.5f - d);
+                const Color32 want = coverage > 0 ? Color32::From(fill.WithAlpha(fill.a * coverage)) : Color32{0, 0, 0, 0};
+                wrong += !(img.At(x, y) == want);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
 
 TEST_F(SpriteRender, BlockFacesShowTheirBakedColours) {
     // Centre of each look: normal is the palette colour, gray the gray material, bright lighter still.
