@@ -336,6 +336,12 @@ SDL_Surface* SdlRenderer::Variant(const Texture& texture, Uploaded& up, const In
 }
 
 namespace {
+// A copy of `src` drawn at w x h is baked into a surface of its own (Variant) rather than scaled per draw.
+bool BakesVariant(const Texture& texture, const IntRect& src, int w, int h) {
+    return texture.scaleMode() == ScaleMode::Linear && texture.blendMode() == BlendMode::Alpha &&
+           w <= kMaxVariantSide && h <= kMaxVariantSide && src.w <= kMaxVariantSide && src.h <= kMaxVariantSide;
+}
+
 // Software drawing has no sub-pixel placement: the edges snap to whole pixels, as it would.
 SDL_Rect Snapped(const Rect& dst) {
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
@@ -367,9 +373,7 @@ void SdlRenderer::PrepareTexture(const Texture& texture, const IntRect* src, con
     SDL_Surface* from = nullptr;
     if (WholePlainCopy(texture, region, d, c)) {
         from = WholeSurface(texture, *up);
-    } else if (texture.scaleMode() == ScaleMode::Linear && texture.blendMode() == BlendMode::Alpha &&
-               d.w == region.w && d.h == region.h && c == Color32{} && d.w <= kMaxVariantSide &&
-               d.h <= kMaxVariantSide) {
+    } else if (d.w == region.w && d.h == region.h && c == Color32{} && BakesVariant(texture, region, d.w, d.h)) {
         from = Variant(texture, *up, region, d.w, d.h, c);  // a region at its own size: a panel's corner
     }
     // The encoding SDL makes at a surface's first blit onto the frame, made now by a blit of no pixels.
@@ -394,8 +398,7 @@ bool SdlRenderer::BlitDirect(const Texture& texture, Uploaded& up, const IntRect
     if (!pictureCopy) {
         if (WholePlainCopy(texture, src, snapped, tint)) {
             from = WholeSurface(texture, up);
-        } else if (texture.scaleMode() == ScaleMode::Linear && w <= kMaxVariantSide && h <= kMaxVariantSide &&
-                   src.w <= kMaxVariantSide && src.h <= kMaxVariantSide) {
+        } else if (BakesVariant(texture, src, w, h)) {
             // Regions of an atlas get their own copy too: an encoded surface is slow to enter far down.
             from = Variant(texture, up, src, w, h, tint);
             s = {0, 0, w, h};

@@ -77,14 +77,15 @@ struct Canvas {
                 const float reach = rr + d;
                 return qy < reach ? hx - rr + std::sqrt(reach * reach - qy * qy) : -1.f;
             };
-            const float inner = rr < 1 ? -1 : halfWidth(-0.5f) - 1, outer = rr < 1 ? hx + 1e6f : halfWidth(0.5f) + 1;
-            if (outer < 0) continue;
+            // A radius under a pixel has every pixel of the row worked out.
+            const bool tiny = rr < 1;
+            const float inner = tiny ? -1 : halfWidth(-0.5f) - 1, outer = halfWidth(0.5f) + 1;
             // Whole pixels x in [from, to) have |x + 0.5 - cx| <= inner; those outside [first, last) are
             // farther than `outer`.
             const int from = inner < 0 ? 0 : std::max(0, static_cast<int>(std::ceil(cx - inner - 0.5f)));
             const int to = inner < 0 ? 0 : std::min(img.width, static_cast<int>(std::floor(cx + inner - 0.5f)) + 1);
-            const int first = std::max(0, static_cast<int>(std::floor(cx - outer - 0.5f)));
-            const int last = std::min(img.width, static_cast<int>(std::ceil(cx + outer - 0.5f)) + 1);
+            const int first = tiny ? 0 : std::max(0, static_cast<int>(std::floor(cx - outer - 0.5f)));
+            const int last = tiny ? img.width : std::min(img.width, static_cast<int>(std::ceil(cx + outer - 0.5f)) + 1);
             for (int x = first; x < last; ++x) {
                 if (x == from && from < to) {
                     for (; x < to; ++x) Blend(x, y, c, 1.f);
