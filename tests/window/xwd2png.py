@@ -11,7 +11,7 @@ def convert(xwd: bytes) -> bytes:
     fields = struct.unpack(">25I", xwd[:100])
     header_size, _, _, depth, width, height = fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    red_mask, green_mask, blue_mask = fields[15], fields[16], fields[17]
+    red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
     ncolors = fields[19]
     if bits_per_pixel not in (24, 32) or depth < 24:
         raise ValueError(f"only TrueColor dumps of 24 or 32 bits per pixel, not {bits_per_pixel} at depth {depth}")
